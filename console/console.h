@@ -1,0 +1,46 @@
+// The console the game talks through: an 80x25 text screen with a cursor, raw
+// keys and typed lines. Two backends stand behind it: the curses terminal and a
+// plain text stream (pipes, scripts, screen readers and the tests).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Screen size every layout of the game is drawn for.
+constexpr int SCREEN_COLS = 80;
+constexpr int SCREEN_ROWS = 25;
+
+// Thrown by a backend when the program must end at once: the input has ended or
+// the terminal has gone (status 0), or a signal asked to stop (128 + signal).
+// It unwinds to the entry, which restores the terminal and exits with the status.
+struct GameExit {
+    int status;
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Clears the screen; the cursor goes to column 1, row 1.
+    virtual void clrscr() = 0;
+    // Moves the cursor to column x, row y, both counted from 1.
+    virtual void gotoxy(int x, int y) = 0;
+    // Sets the colour of the text written from now on (0 to 15, 7 light grey).
+    virtual void textcolor(int colour) = 0;
+    // Writes UTF-8 text at the cursor as the standard output stream would:
+    // "\n" starts the next line, the screen scrolls at the bottom.
+    virtual void write(std::string_view text) = 0;
+    // Writes UTF-8 text straight onto the screen in the current colour.
+    virtual void cputs(std::string_view text) { write(text); }
+    // Reads one raw key without echo: a PC key code; an extended key comes as
+    // 0 and then its code on the next call.
+    virtual int getch() = 0;
+    // Reads one typed line (echoed, editable, ended by Enter) without its line end.
+    virtual std::string read_line() = 0;
+    // Pauses for ms milliseconds, showing what has been drawn so far.
+    virtual void delay(int ms) = 0;
+};
+
+// The console of this run; set once at start (or by a test).
+Console& con();
+void set_console(Console* c);

@@ -1,0 +1,13 @@
+// The program's entry: the command line, the choice of console, the main menu.
+#pragma once
+
+// The whole program: parses the command line, opens a console, plays, and
+// gives the exit status.
+int run(int argc, char** argv);
+
+// The main menu on the console already set: the title unless show_title is
+// false, then games and rules until item 3. Gives the exit status.
+int play(bool show_title);
+
+// The version the program reports.
+extern const char* const KOROLEVSTVO_VERSION;

@@ -1,0 +1,59 @@
+// The numbered menu: items drawn at a column, one per row, chosen by a digit key.
+#include <cstring>
+
+#include "console/console.h"
+#include "console/dialog.h"
+#include "console/prn.h"
+
+int32_t menu(int32_t c, const char* s, int16_t x, int16_t y) {
+    // Split the quoted items: each runs from one single quote to the next;
+    // what stands between a closing quote and the next opening one is skipped.
+    enum { MAX_ITEMS = 10, ITEM_LEN = 255 };
+    char items[MAX_ITEMS][ITEM_LEN] = {};
+    const char* p = s;
+    for (int32_t k = 0; k < c && k < MAX_ITEMS; ++k) {
+        while (*p && *p != '\'') ++p;
+        if (*p) ++p;
+        std::size_t len = 0;
+        while (*p && *p != '\'') {
+            if (len < ITEM_LEN - 1) items[k][len++] = *p;
+            ++p;
+        }
+        items[k][len] = '\0';
+        if (*p) ++p;
+    }
+    for (int32_t k = 0; k < c && k < MAX_ITEMS; ++k) {
+        con().gotoxy(x, y + k);
+        prn("%i. %s.", k + 1, items[k]);
+    }
+    // Any key outside '1' .. '0' + c is passed over without a sound.
+    for (;;) {
+        const int ch = con().getch();
+        if (ch >= '1' && ch <= '0' + c) return ch - '0';
+    }
+}
+
+int32_t get_choice() {
+    for (;;) {
+        const int ch = con().getch();
+        if (ch == 'y' || ch == 'Y') {
+            prn("ДА");
+            return 1;
+        }
+        if (ch == 'n' || ch == 'N') {
+            prn("НЕТ");
+            return 0;
+        }
+    }
+}
+
+int32_t min(int32_t a, int32_t b) { return a <= b ? a : b; }
+
+void wait_key() {
+    if (con().getch() == 0) con().getch();
+}
+
+void key_pause(const char* text) {
+    prn(text);
+    wait_key();
+}

@@ -1,0 +1,140 @@
+// The plain console. A cursor move or a clear becomes a line break (unless the
+// output already stands at the start of a line); colour and pauses do nothing.
+#include "console/plain_console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/keys.h"
+#include "console/signals.h"
+
+struct PlainConsole::Saved {
+    struct termios mode;
+};
+
+int StreamSource::peek() {
+    const auto c = in_.peek();
+    return c == std::char_traits<char>::eof() ? -1 : static_cast<int>(c & 0xFF);
+}
+
+int FdSource::peek() {
+    while (pos_ >= len_) {
+        if (ended_) return -1;
+        check_exit_signal();
+        const int w = wait_fd(fd_, -1);
+        if (w < 0) {
+            check_exit_signal();
+            take_resize();
+            if (take_suspend()) suspend_self();
+            continue;
+        }
+        const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            // A read that fails or gives nothing is the end of input, never retried.
+            ended_ = true;
+            return -1;
+        }
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+    }
+    return buf_[pos_];
+}
+
+PlainConsole::PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, int tty_fd)
+    : in_(in), out_(out), echo_(echo_lines), tty_(tty_fd) {
+    if (tty_ >= 0) {
+        saved_ = new Saved;
+        have_saved_ = tcgetattr(tty_, &saved_->mode) == 0;
+    }
+}
+
+PlainConsole::~PlainConsole() {
+    restore();
+    delete saved_;
+}
+
+void PlainConsole::restore() {
+    if (have_saved_) tcsetattr(tty_, TCSAFLUSH, &saved_->mode);
+}
+
+void PlainConsole::flush_out() {
+    out_.flush();
+    if (!out_) throw GameExit{0};  // nobody reads us any more
+}
+
+void PlainConsole::line_break() {
+    if (!at_line_start_) {
+        out_ << '\n';
+        at_line_start_ = true;
+    }
+}
+
+void PlainConsole::clrscr() { line_break(); }
+
+void PlainConsole::gotoxy(int, int) { line_break(); }
+
+void PlainConsole::write(std::string_view text) {
+    if (text.empty()) return;
+    out_ << text;
+    at_line_start_ = text.back() == '\n';
+}
+
+int PlainConsole::next_byte() {
+    const int c = in_.get();
+    if (c < 0) {
+        flush_out();
+        throw GameExit{0};
+    }
+    return c;
+}
+
+int PlainConsole::getch() {
+    flush_out();
+    if (have_saved_) {
+        struct termios raw = saved_->mode;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(tty_, TCSANOW, &raw);
+    }
+    struct Back {
+        PlainConsole* c;
+        ~Back() {
+            if (c->have_saved_) tcsetattr(c->tty_, TCSANOW, &c->saved_->mode);
+        }
+    } back{this};
+    const int c = next_byte();
+    const int len = utf8_length(static_cast<unsigned char>(c));
+    if (len <= 1) return c;  // ASCII, or a byte that begins no character: one key each
+    // A whole UTF-8 character is one key; a broken one gives its lead byte alone.
+    std::string seq(1, static_cast<char>(c));
+    for (int k = 1; k < len; ++k) {
+        const int cc = in_.peek();
+        if (cc < 0 || (cc & 0xC0) != 0x80) return 0xFF;
+        seq += static_cast<char>(in_.get());
+    }
+    const std::u32string cp = utf8_decode(seq);
+    return cp.size() == 1 ? pc_code_of(cp[0]) : 0xFF;
+}
+
+std::string PlainConsole::read_line() {
+    flush_out();
+    std::string line;
+    int c = next_byte();
+    while (c != '\n') {
+        line += static_cast<char>(c);
+        c = in_.get();
+        if (c < 0) break;  // a last line without its line feed is still a line
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (echo_) {
+        out_ << line << '\n';
+        at_line_start_ = true;
+    } else {
+        at_line_start_ = true;  // the terminal echoed the line and its Enter
+    }
+    return line;
+}

@@ -1,0 +1,91 @@
+// The formatter behind every text of the game. Each conversion is handed to
+// snprintf with an argument of exactly the type it names, so a "%li" given a
+// 32-bit holding prints a long and a "%i" an int.
+#include "console/prn.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+
+std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
+    std::string out;
+    std::size_t next = 0;
+    const char* p = fmt;
+    while (*p) {
+        if (*p != '%') {
+            out += *p++;
+            continue;
+        }
+        if (p[1] == '%') {
+            out += '%';
+            p += 2;
+            continue;
+        }
+        // Collect one conversion: flags, width, precision, length, letter.
+        std::string spec = "%";
+        ++p;
+        while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos) spec += *p++;
+        while (*p >= '0' && *p <= '9') spec += *p++;
+        if (*p == '.') {
+            spec += *p++;
+            while (*p >= '0' && *p <= '9') spec += *p++;
+        }
+        while (*p == 'l' || *p == 'h') ++p;  // the length is chosen below from the letter
+        const char conv = *p ? *p++ : 's';
+        const PrnArg a = next < n ? args[next++] : PrnArg{PrnArg::STR, 0, 0.0, ""};
+        char buf[512];
+        int len = 0;
+        switch (conv) {
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o': {
+                const long long v = a.kind == PrnArg::INT   ? a.i
+                                    : a.kind == PrnArg::DBL ? static_cast<long long>(a.d)
+                                                            : 0;
+                len = std::snprintf(buf, sizeof buf, (spec + "ll" + conv).c_str(), v);
+                break;
+            }
+            case 'c': {
+                const int v = a.kind == PrnArg::INT ? static_cast<int>(a.i) : '?';
+                len = std::snprintf(buf, sizeof buf, (spec + 'c').c_str(), v);
+                break;
+            }
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G': {
+                const double v = a.kind == PrnArg::DBL   ? a.d
+                                 : a.kind == PrnArg::INT ? static_cast<double>(a.i)
+                                                         : 0.0;
+                len = std::snprintf(buf, sizeof buf, (spec + conv).c_str(), v);
+                break;
+            }
+            default: {
+                const char* s = a.kind == PrnArg::STR && a.s ? a.s : "";
+                // A text may be longer than the buffer: width and precision are
+                // never used with texts here, so write it whole.
+                if (spec == "%") {
+                    out += s;
+                    continue;
+                }
+                len = std::snprintf(buf, sizeof buf, (spec + 's').c_str(), s);
+                break;
+            }
+        }
+        if (len > 0) out.append(buf, static_cast<std::size_t>(len) < sizeof buf ? len : sizeof buf - 1);
+    }
+    return out;
+}
+
+void prn_args(const char* fmt, const PrnArg* args, std::size_t n) {
+    con().write(format_text(fmt, args, n));
+}
+
+void cprn_args(const char* fmt, const PrnArg* args, std::size_t n) {
+    con().cputs(format_text(fmt, args, n));
+}

@@ -1,0 +1,4 @@
+// Stand-in until the war is built.
+#include "events/events.h"
+
+void begin_war() {}

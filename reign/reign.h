@@ -1,0 +1,26 @@
+// One reign: the year loop and the yearly routines it calls.
+#pragma once
+
+#include <cstdint>
+
+// Plays one whole game: resets the kingdom, runs the years, shows the end screen.
+void new_game();
+
+// Prints the heading, the treasury and the table of holdings for year god.
+void prn_sost(int32_t god);
+
+// The Grand Vizier tells what the last settlement did to the kingdom.
+void visir_message();
+
+// Allots grain for food and for sowing, taking it out of the granary.
+void choice_zerno();
+
+// Settles the year: the food verdict, then harvest, rats, runaways, births, pay,
+// desertion and thefts. Returns 1 when the people rose in revolution.
+int32_t make_turn();
+
+// The score of a reign of i years, from the holdings and the temples.
+int32_t make_ochki(int32_t i);
+
+// Prints what each holding, the temples and the i years brought to the score.
+void prn_ochki(int32_t i);

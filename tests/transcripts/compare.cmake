@@ -1,0 +1,22 @@
+# Plays DIR/NAME.in through the plain console and compares the output with
+# DIR/NAME.out byte for byte.
+set(seed 1)
+if(EXISTS ${DIR}/${NAME}.seed)
+  file(STRINGS ${DIR}/${NAME}.seed seed LIMIT_COUNT 1)
+endif()
+execute_process(
+  COMMAND ${PROGRAM} --plain --seed ${seed} no
+  INPUT_FILE ${DIR}/${NAME}.in
+  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual
+  RESULT_VARIABLE rc
+  TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit status ${rc}")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E compare_files ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual ${DIR}/${NAME}.out
+  RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  execute_process(COMMAND diff -u ${DIR}/${NAME}.out ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual)
+  message(FATAL_ERROR "transcript ${NAME} differs")
+endif()
