@@ -13,7 +13,7 @@ constexpr int32_t LAST_YEAR = 50;
 
 // The verdict line for a score: none below 0, then one per band, each band's
 // upper bound belonging to it.
-static const char* verdict(int32_t score) {
+const char* verdict(int32_t score) {
     struct Band {
         int32_t upto;
         const char* line;
@@ -54,7 +54,7 @@ static void new_year_ball() {
 
 // One year from the status report to the ball. Returns false when the reign
 // ended within the year.
-static bool play_year(int32_t i) {
+bool play_year(int32_t i) {
     int32_t n = 0;
 
     con().clrscr();
@@ -155,7 +155,7 @@ static bool play_year(int32_t i) {
 }
 
 // The end screen: the cause, the final state, the score and its verdict.
-static void end_of_reign(int32_t i) {
+void end_of_reign(int32_t i) {
     if (i > LAST_YEAR) i = LAST_YEAR;
     con().clrscr();
     fl_end = 1;

@@ -6,6 +6,16 @@
 // Plays one whole game: resets the kingdom, runs the years, shows the end screen.
 void new_game();
 
+// One year of the reign, from the status report to the New Year ball. Returns
+// false when the reign ended within the year (illness, revolution, abdication).
+bool play_year(int32_t i);
+
+// The end screen of a reign ended in year i: cause, final state, score, verdict.
+void end_of_reign(int32_t i);
+
+// The verdict line the end screen prints for a score ("" below 0).
+const char* verdict(int32_t score);
+
 // Prints the heading, the treasury and the table of holdings for year god.
 void prn_sost(int32_t god);
 
