@@ -128,9 +128,10 @@ TEST(YearLoop, TheOffendedNeighboursWarComesTheYearAfterAndOnce) {
         EXPECT_EQ(fl_mar_war, 0);
         play_year(2);
     });
-    EXPECT_EQ(count_of(p.out, "\n\nРазозленный отказом жениться на его дочке, соседний король "
-                              "начал ВОЙНУ!\n\nНажмите любую клавишу..."),
-              1);
+    const std::string war =
+        "\n\nРазозленный отказом жениться на его дочке, соседний король начал ВОЙНУ!";
+    EXPECT_EQ(count_of(p.out, war), 1);
+    EXPECT_LT(p.out.find(war), p.out.find(RULE_ON_Q));  // in the first year, and only then
 }
 
 TEST(YearLoop, TheBallTakesAnAmountNoLargerThanTheTreasury) {
@@ -206,7 +207,7 @@ TEST(YearLoop, TheEndScreenAfterARevolutionTellsIt) {
     EXPECT_EQ(fl_end, 1);
 }
 
-TEST(YearLoop, AWholeReignRunsFiftyYearsAndReturnsToTheMenu) {
+TEST(YearLoop, EveryGameEndsOnTheEndScreenAndReturnsToTheMenu) {
     int games = 0;
     const Played p = play_with(8, [&](const std::string& s) -> std::string {
         if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
