@@ -1,4 +1,105 @@
-// Stand-in until the title screen is built: draws nothing, waits for no key.
-#include "screens/screens.h"
+// The title screen: the kingdom's name slides in, half a character row a frame,
+// the version and a credit are typed out, and a key lets the player in.
+#include <cstdint>
+#include <string>
+#include <string_view>
 
-void intro() {}
+#include "console/console.h"
+#include "console/prn.h"
+#include "screens/screens.h"
+#include "screens/title_letters.h"
+
+namespace {
+
+constexpr int FRAME_MS = 20;  // the pause after each frame of the slide
+constexpr int TYPE_MS = 12;   // the pause after each typed character
+
+constexpr int16_t UPPER_FIRST = -10;  // the first word's frames, downwards
+constexpr int16_t UPPER_LAST = 11;
+constexpr int16_t LOWER_FIRST = 50;  // the second word's frames, upwards
+constexpr int16_t LOWER_LAST = 25;
+
+// The first word's blank line stops one column short of its rows: it only ever
+// clears the shifted top row, whose last column the letters leave blank.
+constexpr int UPPER_BLANK = 72;
+constexpr int LOWER_BLANK = 69;
+
+constexpr int VERSION_COL = 33;
+constexpr int VERSION_ROW = 20;
+constexpr int CREDIT_COL = 21;
+constexpr int CREDIT_ROW = 22;
+
+const char* const VERSION_TEXT = "В Е Р С И Я  1.2";
+const char* const CREDIT_TEXT = "Королевство: издание для современных терминалов";
+
+// n / 2 rounded down, for negative n too.
+int half_down(int n) {
+    return n >= 0 ? n / 2 : -((1 - n) / 2);
+}
+
+// Types s at column x of row y one character at a time, straight onto the screen.
+void type_out(std::string_view s, int x, int y) {
+    con().gotoxy(x, y);
+    for (std::size_t p = 0; p < s.size();) {
+        std::size_t len = 1;
+        while (p + len < s.size() && (static_cast<unsigned char>(s[p + len]) & 0xC0) == 0x80) ++len;
+        con().cputs(s.substr(p, len));
+        con().delay(TYPE_MS);
+        p += len;
+    }
+}
+
+}  // namespace
+
+// Shows the title once, then waits for a key. A key of two codes leaves its
+// second code for the main menu. The kingdom is left as it was.
+void intro() {
+    const TitleWord& upper = title_upper();
+    const TitleWord& lower = title_lower();
+    const std::string upper_blank(UPPER_BLANK, ' ');
+    const std::string lower_blank(LOWER_BLANK, ' ');
+    const int upper_rows = static_cast<int>(upper.aligned.size());
+    const int lower_rows = static_cast<int>(lower.aligned.size());
+
+    con().textcolor(7);
+    con().clrscr();
+
+    // The first word comes down from above the screen: the top of its letters
+    // stands at half-row i + 3, counting the top half of row r as half-row 2r.
+    for (int16_t i = UPPER_FIRST; i <= UPPER_LAST; ++i) {
+        const int t = half_down(i + 3);
+        for (int16_t j = 1; j < t; ++j) {
+            con().gotoxy(1, j);
+            cprn("%s", upper_blank);
+        }
+        const auto& rows = i % 2 == 0 ? upper.shifted : upper.aligned;
+        for (int k = 0; k < upper_rows; ++k) {
+            if (t + k < 1) continue;  // still above the screen
+            con().gotoxy(1, t + k);
+            prn("%s", rows[static_cast<std::size_t>(k)]);
+        }
+        con().delay(FRAME_MS);
+    }
+
+    // The second word rises from below: the top of its letters at half-row i + 2.
+    for (int16_t i = LOWER_FIRST; i >= LOWER_LAST; --i) {
+        const int t = half_down(i);
+        const auto& rows = i % 2 == 0 ? lower.aligned : lower.shifted;
+        for (int k = 0; k < lower_rows; ++k) {
+            if (t + k > SCREEN_ROWS) break;  // still below the screen
+            con().gotoxy(1, t + k);
+            prn("%s", rows[static_cast<std::size_t>(k)]);
+        }
+        for (int16_t j = static_cast<int16_t>(t + lower_rows); j <= SCREEN_ROWS; ++j) {
+            con().gotoxy(1, j);
+            prn("%s", lower_blank);
+        }
+        con().delay(FRAME_MS);
+    }
+
+    type_out(VERSION_TEXT, VERSION_COL, VERSION_ROW);
+    type_out(CREDIT_TEXT, CREDIT_COL, CREDIT_ROW);
+
+    con().gotoxy(1, 1);
+    con().getch();  // one code only: an extended key's second code is the menu's
+}

@@ -1,0 +1,187 @@
+// The letter pictures of the title and the drawing of its two words in block
+// glyphs. A pixel is half a character cell, so the pictures are about square.
+#include "screens/title_letters.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+constexpr int LETTER_PIXELS = 10;  // five character rows, two pixels each
+
+struct Letter {
+    const char* name;  // the letter itself, UTF-8
+    const char* rows[LETTER_PIXELS];
+};
+
+// The narrow letters of the first word, 5 pixels wide. The word rests in its
+// aligned phase, so the strokes change direction on even pixel rows.
+const Letter NARROW[] = {
+    {"К",
+     {"#...#", "#..#.", "#..#.", "#.#..", "##...", "##...", "#.#..", "#..#.", "#..#.", "#...#"}},
+    {"О",
+     {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {"Р",
+     {"####.", "#...#", "#...#", "#...#", "####.", "#....", "#....", "#....", "#....", "#...."}},
+    // The left leg bends out into a foot, which tells it from П.
+    {"Л",
+     {"..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#...#"}},
+    {"Е",
+     {"#####", "#....", "#....", "#....", "####.", "#....", "#....", "#....", "#....", "#####"}},
+    {"В",
+     {"####.", "#...#", "#...#", "#...#", "####.", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {"С",
+     {".###.", "#...#", "#....", "#....", "#....", "#....", "#....", "#....", "#...#", ".###."}},
+    {"Т",
+     {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+};
+
+// The wide letters of the second word, 7 pixels wide. This word rests in its
+// shifted phase, so the slanted strokes step on odd pixel rows and each step
+// fills whole cells there.
+const Letter WIDE[] = {
+    {"В",
+     {"#####..", "#....#.", "#....#.", "#....#.", "######.", "#.....#", "#.....#", "#.....#",
+      "#.....#", "######."}},
+    {"А",
+     {"...#...", "..#.#..", "..#.#..", ".#...#.", ".#...#.", "#.....#", "#######", "#.....#",
+      "#.....#", "#.....#"}},
+    {"Р",
+     {"######.", "#.....#", "#.....#", "#.....#", "######.", "#......", "#......", "#......",
+      "#......", "#......"}},
+    {"Л",
+     {"..#####", "..#...#", "..#...#", "..#...#", "..#...#", "..#...#", "..#...#", ".#....#",
+      ".#....#", "#.....#"}},
+    {"О",
+     {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#",
+      ".#...#.", "..###.."}},
+    {"Н",
+     {"#.....#", "#.....#", "#.....#", "#.....#", "#######", "#.....#", "#.....#", "#.....#",
+      "#.....#", "#.....#"}},
+};
+
+// One word's layout: its letters, the font, the blank columns before the first
+// cell, and the blank pixel rows above and below the letters.
+struct WordLayout {
+    const char* text;
+    const Letter* font;
+    std::size_t font_size;
+    int lead;
+    int pad_top;
+    int pad_bottom;
+};
+
+const Letter& letter_of(const Letter* font, std::size_t n, std::string_view name) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (name == font[k].name) return font[k];
+    return font[0];  // every letter of both words is drawn above
+}
+
+// The picture of a word: its letters side by side, one dark column between cells.
+std::vector<std::string> word_pixels(const WordLayout& w) {
+    std::vector<const Letter*> letters;
+    const std::string_view text = w.text;
+    for (std::size_t p = 0; p < text.size();) {
+        std::size_t len = 1;
+        while (p + len < text.size() && (static_cast<unsigned char>(text[p + len]) & 0xC0) == 0x80)
+            ++len;
+        letters.push_back(&letter_of(w.font, w.font_size, text.substr(p, len)));
+        p += len;
+    }
+    std::vector<std::string> rows;
+    for (int r = 0; r < LETTER_PIXELS; ++r) {
+        std::string row(static_cast<std::size_t>(w.lead), '.');
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            if (k > 0) row += '.';
+            row += letters[k]->rows[r];
+        }
+        rows.push_back(row);
+    }
+    const std::string dark(rows[0].size(), '.');
+    rows.insert(rows.begin(), static_cast<std::size_t>(w.pad_top), dark);
+    rows.insert(rows.end(), static_cast<std::size_t>(w.pad_bottom), dark);
+    return rows;
+}
+
+// A cell as two bits: 2 for its upper half lit, 1 for its lower half.
+const char* const GLYPHS[4] = {" ", "▄", "▀", "█"};
+
+std::string row_of_cells(const std::vector<uint8_t>& cells) {
+    std::string row;
+    for (uint8_t c : cells) row += GLYPHS[c & 3];
+    return row;
+}
+
+std::vector<uint8_t> cells_of_row(std::string_view row) {
+    std::vector<uint8_t> cells;
+    for (std::size_t p = 0; p < row.size();) {
+        uint8_t cell = 0;
+        for (uint8_t g = 1; g < 4; ++g) {
+            const std::string_view glyph = GLYPHS[g];
+            if (row.substr(p, glyph.size()) == glyph) cell = g;
+        }
+        p += cell ? std::string_view(GLYPHS[cell]).size() : 1;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TitleWord make_word(const WordLayout& w) {
+    TitleWord word;
+    word.aligned = glyph_rows(word_pixels(w));
+    word.shifted = shift_half_row(word.aligned);
+    return word;
+}
+
+}  // namespace
+
+std::vector<std::string> glyph_rows(const std::vector<std::string>& pixels) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < pixels.size(); r += 2) {
+        const std::string& up = pixels[r];
+        const std::string empty;
+        const std::string& down = r + 1 < pixels.size() ? pixels[r + 1] : empty;
+        std::vector<uint8_t> cells(std::max(up.size(), down.size()), 0);
+        for (std::size_t c = 0; c < up.size(); ++c)
+            if (up[c] == '#') cells[c] |= 2;
+        for (std::size_t c = 0; c < down.size(); ++c)
+            if (down[c] == '#') cells[c] |= 1;
+        rows.push_back(row_of_cells(cells));
+    }
+    return rows;
+}
+
+std::vector<std::string> shift_half_row(const std::vector<std::string>& rows) {
+    std::vector<std::string> out;
+    std::vector<uint8_t> above;  // the row above; none above the first
+    for (const std::string& row : rows) {
+        const std::vector<uint8_t> cur = cells_of_row(row);
+        std::vector<uint8_t> cells(std::max(cur.size(), above.size()), 0);
+        for (std::size_t c = 0; c < above.size(); ++c)
+            if (above[c] & 1) cells[c] |= 2;
+        for (std::size_t c = 0; c < cur.size(); ++c)
+            if (cur[c] & 2) cells[c] |= 1;
+        out.push_back(row_of_cells(cells));
+        above = cur;
+    }
+    return out;
+}
+
+int text_columns(std::string_view row) {
+    int n = 0;
+    for (unsigned char c : row)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+const TitleWord& title_upper() {
+    static const TitleWord word = make_word({"КОРОЛЕВСТВО", NARROW, std::size(NARROW), 8, 0, 2});
+    return word;
+}
+
+const TitleWord& title_lower() {
+    static const TitleWord word = make_word({"ВАРЛОНА", WIDE, std::size(WIDE), 13, 2, 2});
+    return word;
+}
