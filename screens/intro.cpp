@@ -29,9 +29,6 @@ constexpr int VERSION_ROW = 20;
 constexpr int CREDIT_COL = 21;
 constexpr int CREDIT_ROW = 22;
 
-const char* const VERSION_TEXT = "В Е Р С И Я  1.2";
-const char* const CREDIT_TEXT = "Королевство: издание для современных терминалов";
-
 // n / 2 rounded down, for negative n too.
 int half_down(int n) {
     return n >= 0 ? n / 2 : -((1 - n) / 2);
@@ -50,6 +47,9 @@ void type_out(std::string_view s, int x, int y) {
 }
 
 }  // namespace
+
+const char* const TITLE_VERSION = "В Е Р С И Я  1.2";
+const char* const TITLE_CREDIT = "Королевство: издание для современных терминалов";
 
 // Shows the title once, then waits for a key. A key of two codes leaves its
 // second code for the main menu. The kingdom is left as it was.
@@ -97,8 +97,8 @@ void intro() {
         con().delay(FRAME_MS);
     }
 
-    type_out(VERSION_TEXT, VERSION_COL, VERSION_ROW);
-    type_out(CREDIT_TEXT, CREDIT_COL, CREDIT_ROW);
+    type_out(TITLE_VERSION, VERSION_COL, VERSION_ROW);
+    type_out(TITLE_CREDIT, CREDIT_COL, CREDIT_ROW);
 
     con().gotoxy(1, 1);
     con().getch();  // one code only: an extended key's second code is the menu's
