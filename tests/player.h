@@ -72,6 +72,19 @@ inline std::string default_answer(const std::string& s) {
     return " ";                             // a bare wait for a key
 }
 
+// A player who keeps the kingdom alive: before the grain is allotted the
+// granary is topped up to the full norm (the test's hand on the state), every
+// illness is treated and the shaman is let in.
+inline std::string keeper_answer(const std::string& s) {
+    if (ends_with(s, "Желаете сами распределить расход зерна (y/n): ")) {
+        const int64_t need = (int64_t{cur_krest} + cur_guard) * ed_eat + std::min(cur_krest, cur_land);
+        if (cur_zerno < need) cur_zerno = static_cast<int32_t>(std::min<int64_t>(need, 2000000000));
+        return "n";
+    }
+    if (ends_with(s, "Будете лечиться (y/n)? ") || ends_with(s, "Вы согласны (y/n)? ")) return "y";
+    return default_answer(s);
+}
+
 struct Played {
     std::string out;
     int status = -1;

@@ -235,3 +235,74 @@ TEST(YearLoop, ASecondGameStartsClean) {
     EXPECT_EQ(build_xram, 0);
     EXPECT_EQ(fl_kar, 0);
 }
+
+static const char* const VIZIER = "\n\nВаше Величество, прибыл Главный Визирь с докладом.";
+
+TEST(YearLoop, TheVizierReportsFromTheSecondYearOn) {
+    const Played p = play_with(3, [](const std::string& s) -> std::string {
+        if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 3 ? "n" : "y";
+        return keeper_answer(s);
+    }, new_game);
+    EXPECT_EQ(count_of(p.out, VIZIER), 2);
+    const std::size_t year2 = at(p.out, "Состояние Ваших дел на 2-й год правления.");
+    EXPECT_GT(p.out.find(VIZIER), year2);
+    // Right after the status table, before the exchange step.
+    EXPECT_NE(p.out.find("╚════════════════╧════════════╝" + std::string(VIZIER)), std::string::npos);
+}
+
+TEST(YearLoop, AReignDeclinedInYearSevenIsHeadedAndScoredAsSevenYears) {
+    const Played p = play_with(3, [](const std::string& s) -> std::string {
+        if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 7 ? "n" : "y";
+        return keeper_answer(s);
+    }, new_game);
+    EXPECT_EQ(count_of(p.out, RULE_ON_Q), 7);
+    const std::size_t end = at(p.out, "Ваше правление завершилось...\n");
+    at(p.out, "\n                   Состояние Ваших дел после 7 лет правления.", end);
+    at(p.out, "время правления - 70.", end);
+}
+
+TEST(YearLoop, TheFullFiftyYearsAreHeadedAndScoredAsFifty) {
+    const Played p = play_with(2, keeper_answer, new_game);
+    EXPECT_EQ(count_of(p.out, RULE_ON_Q), 50);
+    EXPECT_EQ(count_of(p.out, BALL_Q), 50);  // still asked in the last year
+    EXPECT_EQ(count_of(p.out, "Состояние Ваших дел на 50-й год правления."), 1);
+    EXPECT_EQ(p.out.find("на 51-й год"), std::string::npos);
+    const std::size_t end = at(p.out, "Ваше правление завершилось...\n");
+    at(p.out, "\n                   Состояние Ваших дел после 50 лет правления.", end);
+    at(p.out, "время правления - 500.", end);
+}
+
+TEST(YearLoop, TheKingFallsIllEveryTimeInTheFiftiethYear) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        const Played p = play_with(seed, keeper_answer, [] {
+            beg_init();
+            play_year(50);
+        });
+        EXPECT_NE(p.out.find("\n\nВы заболели!"), std::string::npos) << seed;
+    }
+}
+
+TEST(YearLoop, ASecondGameStartsFromTheSameReserves) {
+    int games = 0;
+    const Played p = play_with(4, [&](const std::string& s) -> std::string {
+        if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
+        if (ends_with(s, RULE_ON_Q)) return "n";
+        if (ends_with(s, "Желаете торговать на бирже (y/n)? ")) return "y";
+        if (ends_with(s, "6. Выход с биржи.")) return "6";
+        return keeper_answer(s);
+    }, [] { play(false); });
+    const std::string first_year =
+        "\n                   Состояние Ваших дел на 1-й год правления."
+        "\nНаличность в казне: 10000 руб."
+        "\n╔════════════════╤════════════╗"
+        "\n║    Название    │   Запасы   ║"
+        "\n╠════════════════╪════════════╣"
+        "\n║ Золото, кг     │ 0          ║"
+        "\n║ Земля, га      │ 100        ║"
+        "\n║ Зерно, тонн    │ 1000       ║"
+        "\n║ Крестьяне, душ │ 100        ║"
+        "\n║ Гвардия, чел.  │ 100        ║"
+        "\n╚════════════════╧════════════╝";
+    EXPECT_EQ(games, 3);
+    EXPECT_EQ(count_of(p.out, first_year), 2);
+}
