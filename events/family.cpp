@@ -1,10 +1,107 @@
-// Stand-in until the royal family is built.
+// The royal family: a neighbour's daughter offered with a dowry, a son's birth,
+// the queen's death and the queen's requests for a dress or a ball.
+#include "console/dialog.h"
+#include "console/prn.h"
 #include "events/events.h"
+#include "events/goods.h"
+#include "state/arith.h"
+#include "state/random.h"
+#include "state/state.h"
 
-void sosed_marry() {}
+// What a family feast costs: 20 to 59 per cent of the treasury.
+static int32_t feast_cost() {
+    return share(cur_money, 20 + random(40));
+}
 
-void rodilsa_sin() {}
+// One line of the dowry: 10 to 99 per cent of the king's own holding of good k.
+static int32_t dowry(int k) {
+    const int32_t p = 10 + random(90);
+    const int32_t cur = share(*goods[k].holding, p);
+    prn(goods[k].line, cur);
+    return cur;
+}
 
-void dead_wife() {}
+// A neighbour king offers his daughter. Accepted, the wedding feast is paid from
+// the treasury before the dowry comes in, and the king is married; refused, the
+// neighbour's war is due and nothing else changes.
+void sosed_marry() {
+    prn("\n\nСоседний король сватает за Вас свою дочку.");
+    prn("\nВ приданное он предлагает:");
+    const int32_t prid_money = dowry(0);
+    const int32_t prid_gold = dowry(1);
+    const int32_t prid_land = dowry(2);
+    const int32_t prid_zerno = dowry(3);
+    const int32_t prid_krest = dowry(4);
+    const int32_t prid_guard = dowry(5);
 
-void koroleva_prosit() {}
+    prn("\n\nВы согласны (y/n): ");
+    const int32_t n = get_choice();
+    if (n == 0) {
+        prn("\n\nАх так?!! Вы пренебрегаете моим предложением?\?! Готовьтесь к ВОЙНЕ!");
+        fl_mar_war = 1;
+        return;
+    }
+    const int32_t cur = feast_cost();
+    prn("\n\nПоздравляю. На свадебный пир потрачено %li руб.", cur);
+    cur_money -= cur;
+    cur_money = sat_add(cur_money, prid_money);
+    cur_gold = sat_add(cur_gold, prid_gold);
+    cur_land = sat_add(cur_land, prid_land);
+    cur_zerno = sat_add(cur_zerno, prid_zerno);
+    cur_krest = sat_add(cur_krest, prid_krest);
+    cur_guard = sat_add(cur_guard, prid_guard);
+    fl_marry = 1;
+}
+
+// A son is born; the banquet takes its share of the treasury.
+void rodilsa_sin() {
+    prn("\n\nУ Вас родился сын! Поздравляю! Ваша династия не угаснет в веках!");
+    const int32_t cur = feast_cost();
+    prn("\nНа праздничный банкет по случаю рождения сына потрачено %li руб.", cur);
+    cur_money -= cur;
+}
+
+// The queen dies, whether or not her messenger is let in; the funeral takes its
+// share of the treasury and the king is free to marry again.
+void dead_wife() {
+    prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
+    const int32_t n = get_choice();
+    if (n == 0) prn("\nХоть Вы и не приняли гонца, но печальная весть все равно дошла до Вас.");
+    prn("\nВеликое несчастье! Умерла королева! Овдовевший монарх безутешен!");
+    const int32_t cur = feast_cost();
+    prn("\nНа похороны королевы потрачено %li руб.", cur);
+    cur_money -= cur;
+    fl_marry = 0;
+}
+
+// The queen may send for 1 to 30 per cent of the treasury, for a dress or else
+// for a ball. A refused messenger ends it silently; otherwise it ends with a pause.
+void koroleva_prosit() {
+    // The second draw is made only when no dress is asked for, so a ball comes
+    // 85 times in 100 of 15, and at most one request a year.
+    int32_t n = random(100);
+    const bool dress = n < 15;
+    if (!dress) {
+        n = random(100);
+        if (n >= 15) return;
+    }
+    prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
+    n = get_choice();
+    if (n == 0) return;
+
+    const int32_t cur = share(cur_money, 1 + random(30));
+    if (dress)
+        prn("\nКоролева просит %li руб. на новое платье. Выделить средства (y/n)? ", cur);
+    else
+        prn("\n\nКоролева просит %li руб., чтобы устроить бал. Выделить средства (y/n)? ", cur);
+    n = get_choice();
+    if (n != 0) {
+        prn("\nКоролева благодарит Вас /лично и ОЧЕНЬ горячо... :-) /");
+        cur_money -= cur;
+    } else if (dress) {
+        prn("\nКоролева ЖУТКО на Вас обиделась... Видеть Вас больше не желает...");
+    } else {
+        prn("\nКоролева на Вас обиделась... Хоть и не очень сильно, но все таки...");
+    }
+    key_pause("\n\nНажмите любую клавишу...");
+}
