@@ -3,7 +3,7 @@
 # Sourced by scripts/play and scripts/test.
 set -e
 need="build-essential cmake pkg-config libncurses-dev libvterm-dev googletest libgtest-dev \
-libbenchmark-dev clang libclang-rt-14-dev locales"
+libbenchmark-dev clang libclang-rt-14-dev locales man-db"
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
