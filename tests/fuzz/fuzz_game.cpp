@@ -1,0 +1,101 @@
+// The fuzz target: arbitrary bytes are the plain console's whole standard input.
+// The first four bytes seed the generator; the rest is played from the main menu
+// through any number of games, and the kingdom is checked at every read.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <streambuf>
+
+#include "console/console.h"
+#include "console/dialog.h"
+#include "console/entry.h"
+#include "console/plain_console.h"
+#include "state/random.h"
+#include "state/state.h"
+
+namespace {
+
+// The highest bit of the seed never reaches a draw (the generator's low 31
+// bits depend on nothing above them), so it tells whether the title is shown.
+constexpr uint32_t TITLE_BIT = 0x80000000u;
+
+// How many reads at the end of input are allowed before the program is taken
+// to be spinning instead of ending.
+constexpr int READS_AFTER_END = 64;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::fprintf(stderr,
+                 "  money %d gold %d land %d grain %d peasants %d guards %d\n"
+                 "  for_xram %d build_xram %d fl_kar %d\n",
+                 cur_money, cur_gold, cur_land, cur_zerno, cur_krest, cur_guard, for_xram,
+                 build_xram, fl_kar);
+    std::abort();
+}
+
+// What must hold whenever the game waits for the player, and at the end.
+void check_kingdom() {
+    if (cur_money < 0) fail("cur_money below zero");
+    if (cur_gold < 0) fail("cur_gold below zero");
+    if (cur_land < 0) fail("cur_land below zero");
+    if (cur_zerno < 0) fail("cur_zerno below zero");
+    if (cur_krest < 0) fail("cur_krest below zero");
+    if (cur_guard < 0) fail("cur_guard below zero");
+    if (for_xram < 0 || for_xram > 99999) fail("for_xram outside 0..99999");
+    if (build_xram < 0) fail("build_xram below zero");
+    if (fl_kar < 0 || fl_kar > 5) fail("fl_kar outside 0..5");
+}
+
+// The input bytes; every look at the next byte first checks the kingdom.
+class FuzzSource : public ByteSource {
+  public:
+    FuzzSource(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    int peek() override {
+        check_kingdom();
+        if (pos_ < size_) return data_[pos_];
+        if (++reads_after_end_ > READS_AFTER_END) fail("reads go on after the end of input");
+        return -1;
+    }
+
+  protected:
+    void drop() override { ++pos_; }
+
+  private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    int reads_after_end_ = 0;
+};
+
+// Output nobody reads: the game's text is thrown away as it is written.
+class NullBuf : public std::streambuf {
+  protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const uint32_t seed = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                          uint32_t{data[3]} << 24;
+
+    reset_state();
+    clear_word_buffer();
+    set_random_state(seed);
+
+    FuzzSource in(data + 4, size - 4);
+    NullBuf sink;
+    std::ostream out(&sink);
+    PlainConsole pc(in, out, true);
+    set_console(&pc);
+    // play returns on the main menu's exit or when the input ends; either way
+    // with status 0. A game that never returns is caught by the fuzzer's timeout.
+    const int status = play((seed & TITLE_BIT) != 0);
+    set_console(nullptr);
+    if (status != 0) fail("play ended with a status other than 0");
+    check_kingdom();
+    return 0;
+}
