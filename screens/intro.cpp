@@ -37,12 +37,9 @@ int half_down(int n) {
 // Types s at column x of row y one character at a time, straight onto the screen.
 void type_out(std::string_view s, int x, int y) {
     con().gotoxy(x, y);
-    for (std::size_t p = 0; p < s.size();) {
-        std::size_t len = 1;
-        while (p + len < s.size() && (static_cast<unsigned char>(s[p + len]) & 0xC0) == 0x80) ++len;
-        con().cputs(s.substr(p, len));
+    for (std::string_view ch : text_characters(s)) {
+        con().cputs(ch);
         con().delay(TYPE_MS);
-        p += len;
     }
 }
 

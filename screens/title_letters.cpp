@@ -5,97 +5,82 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 
 constexpr int LETTER_PIXELS = 10;  // five character rows, two pixels each
 
-struct Letter {
-    const char* name;  // the letter itself, UTF-8
+// A font: the pictures of its letters side by side, one dark column between
+// two letters, '#' for a lit pixel; the letters are named in the same order.
+struct Font {
+    const char* letters;  // UTF-8
+    int width;            // pixels across one letter
     const char* rows[LETTER_PIXELS];
 };
 
-// The narrow letters of the first word, 5 pixels wide. The word rests in its
-// aligned phase, so the strokes change direction on even pixel rows.
-const Letter NARROW[] = {
-    {"К",
-     {"#...#", "#..#.", "#..#.", "#.#..", "##...", "##...", "#.#..", "#..#.", "#..#.", "#...#"}},
-    {"О",
-     {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {"Р",
-     {"####.", "#...#", "#...#", "#...#", "####.", "#....", "#....", "#....", "#....", "#...."}},
-    // The left leg bends out into a foot, which tells it from П.
-    {"Л",
-     {"..###", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", ".#..#", "#...#"}},
-    {"Е",
-     {"#####", "#....", "#....", "#....", "####.", "#....", "#....", "#....", "#....", "#####"}},
-    {"В",
-     {"####.", "#...#", "#...#", "#...#", "####.", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {"С",
-     {".###.", "#...#", "#....", "#....", "#....", "#....", "#....", "#....", "#...#", ".###."}},
-    {"Т",
-     {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-};
+// clang-format off
 
-// The wide letters of the second word, 7 pixels wide. This word rests in its
-// shifted phase, so the slanted strokes step on odd pixel rows and each step
-// fills whole cells there.
-const Letter WIDE[] = {
-    {"В",
-     {"#####..", "#....#.", "#....#.", "#....#.", "######.", "#.....#", "#.....#", "#.....#",
-      "#.....#", "######."}},
-    {"А",
-     {"...#...", "..#.#..", "..#.#..", ".#...#.", ".#...#.", "#.....#", "#######", "#.....#",
-      "#.....#", "#.....#"}},
-    {"Р",
-     {"######.", "#.....#", "#.....#", "#.....#", "######.", "#......", "#......", "#......",
-      "#......", "#......"}},
-    {"Л",
-     {"..#####", "..#...#", "..#...#", "..#...#", "..#...#", "..#...#", "..#...#", ".#....#",
-      ".#....#", "#.....#"}},
-    {"О",
-     {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#",
-      ".#...#.", "..###.."}},
-    {"Н",
-     {"#.....#", "#.....#", "#.....#", "#.....#", "#######", "#.....#", "#.....#", "#.....#",
-      "#.....#", "#.....#"}},
-};
+// The narrow letters of the first word. That word rests in its aligned phase,
+// so its strokes turn on even pixel rows, where a character row begins. Л's
+// left leg ends in a foot, which tells it from П.
+const Font NARROW = {"КОРЛЕВСТ", 5, {
+//   К     О     Р     Л     Е     В     С     Т
+    "#...# .###. ####. ..### ##### ####. .###. #####",
+    "#..#. #...# #...# .#..# #.... #...# #...# ..#..",
+    "#..#. #...# #...# .#..# #.... #...# #.... ..#..",
+    "#.#.. #...# #...# .#..# #.... #...# #.... ..#..",
+    "##... #...# ####. .#..# ####. ####. #.... ..#..",
+    "##... #...# #.... .#..# #.... #...# #.... ..#..",
+    "#.#.. #...# #.... .#..# #.... #...# #.... ..#..",
+    "#..#. #...# #.... .#..# #.... #...# #.... ..#..",
+    "#..#. #...# #.... .#..# #.... #...# #...# ..#..",
+    "#...# .###. #.... #...# ##### ####. .###. ..#..",
+}};
 
-// One word's layout: its letters, the font, the blank columns before the first
-// cell, and the blank pixel rows above and below the letters.
+// The wide letters of the second word. That word rests in its shifted phase,
+// so the slanted strokes of А and Л step on odd pixel rows, where a character
+// row of that phase begins, and every step fills whole cells.
+const Font WIDE = {"ВАРЛОН", 7, {
+//   В       А       Р       Л       О       Н
+    "#####.. ...#... ######. ..##### ..###.. #.....#",
+    "#....#. ..#.#.. #.....# ..#...# .#...#. #.....#",
+    "#....#. ..#.#.. #.....# ..#...# #.....# #.....#",
+    "#....#. .#...#. #.....# ..#...# #.....# #.....#",
+    "######. .#...#. ######. ..#...# #.....# #######",
+    "#.....# #.....# #...... ..#...# #.....# #.....#",
+    "#.....# ####### #...... ..#...# #.....# #.....#",
+    "#.....# #.....# #...... .#....# #.....# #.....#",
+    "#.....# #.....# #...... .#....# .#...#. #.....#",
+    "######. #.....# #...... #.....# ..###.. #.....#",
+}};
+
+// clang-format on
+
+// One word's layout: its letters, their font, the blank columns before the
+// first cell, and the dark pixel rows above and below the letters.
 struct WordLayout {
     const char* text;
-    const Letter* font;
-    std::size_t font_size;
+    const Font& font;
     int lead;
     int pad_top;
     int pad_bottom;
 };
 
-const Letter& letter_of(const Letter* font, std::size_t n, std::string_view name) {
-    for (std::size_t k = 0; k < n; ++k)
-        if (name == font[k].name) return font[k];
-    return font[0];  // every letter of both words is drawn above
-}
-
 // The picture of a word: its letters side by side, one dark column between cells.
 std::vector<std::string> word_pixels(const WordLayout& w) {
-    std::vector<const Letter*> letters;
-    const std::string_view text = w.text;
-    for (std::size_t p = 0; p < text.size();) {
-        std::size_t len = 1;
-        while (p + len < text.size() && (static_cast<unsigned char>(text[p + len]) & 0xC0) == 0x80)
-            ++len;
-        letters.push_back(&letter_of(w.font, w.font_size, text.substr(p, len)));
-        p += len;
-    }
+    const std::vector<std::string_view> names = text_characters(w.font.letters);
+    const auto cell = static_cast<std::size_t>(w.font.width);
     std::vector<std::string> rows;
     for (int r = 0; r < LETTER_PIXELS; ++r) {
+        const std::string_view strip = w.font.rows[r];
         std::string row(static_cast<std::size_t>(w.lead), '.');
-        for (std::size_t k = 0; k < letters.size(); ++k) {
-            if (k > 0) row += '.';
-            row += letters[k]->rows[r];
+        bool first = true;
+        for (std::string_view ch : text_characters(w.text)) {
+            const auto k =
+                static_cast<std::size_t>(std::find(names.begin(), names.end(), ch) - names.begin());
+            if (!first) row += '.';
+            row += strip.substr(k * (cell + 1), cell);  // every letter of both words is drawn
+            first = false;
         }
         rows.push_back(row);
     }
@@ -169,6 +154,18 @@ std::vector<std::string> shift_half_row(const std::vector<std::string>& rows) {
     return out;
 }
 
+std::vector<std::string_view> text_characters(std::string_view text) {
+    std::vector<std::string_view> out;
+    for (std::size_t p = 0; p < text.size();) {
+        std::size_t len = 1;
+        while (p + len < text.size() && (static_cast<unsigned char>(text[p + len]) & 0xC0) == 0x80)
+            ++len;
+        out.push_back(text.substr(p, len));
+        p += len;
+    }
+    return out;
+}
+
 int text_columns(std::string_view row) {
     int n = 0;
     for (unsigned char c : row)
@@ -177,11 +174,11 @@ int text_columns(std::string_view row) {
 }
 
 const TitleWord& title_upper() {
-    static const TitleWord word = make_word({"КОРОЛЕВСТВО", NARROW, std::size(NARROW), 8, 0, 2});
+    static const TitleWord word = make_word({"КОРОЛЕВСТВО", NARROW, 8, 0, 2});
     return word;
 }
 
 const TitleWord& title_lower() {
-    static const TitleWord word = make_word({"ВАРЛОНА", WIDE, std::size(WIDE), 13, 2, 2});
+    static const TitleWord word = make_word({"ВАРЛОНА", WIDE, 13, 2, 2});
     return word;
 }
