@@ -77,8 +77,8 @@ void dead_wife() {
 // The queen may send for 1 to 30 per cent of the treasury, for a dress or else
 // for a ball. A refused messenger ends it silently; otherwise it ends with a pause.
 void koroleva_prosit() {
-    // The second draw is made only when no dress is asked for, so a ball comes
-    // 85 times in 100 of 15, and at most one request a year.
+    // The ball is drawn only when no dress is asked for: a dress comes 15 times
+    // in 100, a ball 12.75 (15 of the remaining 85), never both in one year.
     int32_t n = random(100);
     const bool dress = n < 15;
     if (!dress) {
