@@ -4,16 +4,20 @@
 #include "console/prn.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console/console.h"
 
 std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
     std::string out;
+    out.reserve(128);
     std::size_t next = 0;
     const char* p = fmt;
     while (*p) {
         if (*p != '%') {
-            out += *p++;
+            const char* run = p;
+            while (*p && *p != '%') ++p;
+            out.append(run, static_cast<std::size_t>(p - run));
             continue;
         }
         if (p[1] == '%') {
@@ -82,10 +86,21 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
     return out;
 }
 
+// Most texts of the game have no conversion at all and go out as they stand.
+static bool plain_text(const char* fmt) { return std::strchr(fmt, '%') == nullptr; }
+
 void prn_args(const char* fmt, const PrnArg* args, std::size_t n) {
+    if (plain_text(fmt)) {
+        con().write(fmt);
+        return;
+    }
     con().write(format_text(fmt, args, n));
 }
 
 void cprn_args(const char* fmt, const PrnArg* args, std::size_t n) {
+    if (plain_text(fmt)) {
+        con().cputs(fmt);
+        return;
+    }
     con().cputs(format_text(fmt, args, n));
 }

@@ -29,7 +29,7 @@ public:
     int peek() override {
         if (pos_ >= pending_.size()) {
             if (ended_) return -1;
-            pending_ = decide_(out_.str());
+            pending_ = decide_(std::string(out_.view()));
             pos_ = 0;
             if (pending_.empty()) {
                 ended_ = true;
