@@ -3,7 +3,9 @@
 // two pages of rules with their key pauses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
