@@ -1,4 +1,7 @@
 # Plays DIR/NAME.in through the plain console and compares the output with
+if(NOT WORK)
+  set(WORK ${CMAKE_CURRENT_BINARY_DIR})
+endif()
 # DIR/NAME.out byte for byte.
 set(seed 1)
 if(EXISTS ${DIR}/${NAME}.seed)
@@ -7,16 +10,16 @@ endif()
 execute_process(
   COMMAND ${PROGRAM} --plain --seed ${seed} no
   INPUT_FILE ${DIR}/${NAME}.in
-  OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual
+  OUTPUT_FILE ${WORK}/${NAME}.actual
   RESULT_VARIABLE rc
   TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "exit status ${rc}")
 endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E compare_files ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual ${DIR}/${NAME}.out
+  COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${NAME}.actual ${DIR}/${NAME}.out
   RESULT_VARIABLE diff)
 if(NOT diff EQUAL 0)
-  execute_process(COMMAND diff -u ${DIR}/${NAME}.out ${CMAKE_CURRENT_BINARY_DIR}/${NAME}.actual)
+  execute_process(COMMAND diff -u ${DIR}/${NAME}.out ${WORK}/${NAME}.actual)
   message(FATAL_ERROR "transcript ${NAME} differs")
 endif()
