@@ -1,9 +1,546 @@
-// Stand-in until the curses terminal is built.
+// The terminal console on ncursesw: the game's 80x25 screen kept in a buffer and
+// drawn centred in the terminal, keys read straight from the terminal and
+// decoded here, signals met at every wait. The only file that sees curses.
 #include "console/term_console.h"
 
-Console* open_terminal_console(std::string* why_not) {
-    *why_not = "терминал пока не поддерживается";
-    return nullptr;
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/keys.h"
+#include "console/screen_buffer.h"
+#include "console/signals.h"
+
+// Curses last: its headers define macros with common names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// ---- What a crash must put back, kept where a signal handler can reach it ----
+
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+struct termios crash_mode;  // the terminal's mode before curses
+volatile std::sig_atomic_t crash_have_mode = 0;
+char crash_seq[256];  // the terminal's exit sequences
+std::size_t crash_seq_len = 0;
+struct sigaction crash_old[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
+
+// A crash: the terminal is given back with async-signal-safe calls only, and
+// the signal is raised again under the action it had before (the default one,
+// or a sanitizer's), which takes effect when this handler returns.
+extern "C" void restore_on_crash(int sig) {
+    if (crash_have_mode) tcsetattr(STDIN_FILENO, TCSANOW, &crash_mode);
+    if (crash_seq_len > 0) {
+        const ssize_t w = ::write(STDOUT_FILENO, crash_seq, crash_seq_len);
+        (void)w;
+    }
+    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
+        if (CRASH_SIGNALS[k] == sig) sigaction(sig, &crash_old[k], nullptr);
+    raise(sig);
 }
 
-void close_terminal_console() {}
+// Appends a terminfo string without its padding ("$<5>"), which only a
+// terminal driver interprets.
+void add_exit_string(const char* cap) {
+    const char* s = tigetstr(cap);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        if (crash_seq_len + 1 < sizeof crash_seq) crash_seq[crash_seq_len++] = *p;
+    }
+}
+
+void install_crash_handlers() {
+    struct sigaction sa {};
+    sa.sa_handler = restore_on_crash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
+        sigaction(CRASH_SIGNALS[k], &sa, &crash_old[k]);
+}
+
+void remove_crash_handlers() {
+    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
+        sigaction(CRASH_SIGNALS[k], &crash_old[k], nullptr);
+}
+
+// ---- Locale ----
+
+// Whether the locale's character set is one the game's texts can be shown in.
+bool codeset_usable() {
+    std::string cs = nl_langinfo(CODESET);
+    for (char& c : cs) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return cs == "UTF-8" || cs == "UTF8" || cs == "KOI8-R" || cs == "CP1251" ||
+           cs == "WINDOWS-1251" || cs == "CP866" || cs == "IBM866";
+}
+
+// ASCII stand-ins for the box-drawing and block characters a character set
+// lacks (CP1251 has none of them).
+char32_t ascii_fallback(char32_t ch) {
+    switch (ch) {
+        case U'═':
+            return U'=';
+        case U'─':
+        case U'━':
+            return U'-';
+        case U'║':
+        case U'│':
+        case U'┃':
+            return U'|';
+        case U'█':
+        case U'▓':
+        case U'▒':
+        case U'░':
+        case U'▌':
+        case U'▐':
+            return U'#';
+        case U'▀':
+            return U'"';
+        case U'▄':
+            return U'_';
+        default:
+            break;
+    }
+    if (ch >= 0x2500 && ch <= 0x257F) return U'+';  // corners and joints
+    return U'?';
+}
+
+}  // namespace
+
+class TermConsole : public Console {
+  public:
+    explicit TermConsole(SCREEN* screen) : screen_(screen) {}
+    ~TermConsole() override;
+
+    void clrscr() override { buf_.clrscr(); }
+    void gotoxy(int x, int y) override { buf_.gotoxy(x - 1, y - 1); }
+    void textcolor(int colour) override { buf_.set_colour(colour); }
+    void write(std::string_view text) override { buf_.write(text); }
+    int getch() override;
+    std::string read_line() override;
+    void delay(int ms) override;
+
+    // Ends curses and gives the terminal its mode back; safe to call twice.
+    void close();
+
+    void start();
+
+  private:
+    void next_key(int* code, char32_t* ch);
+    void read_more();
+    void feed_byte(unsigned char b);
+    void service();
+    void suspend();
+    void resize();
+    void present();
+    void show_notice();
+    void draw_buffer();
+    wchar_t shown(char32_t ch);
+    attr_t colour_attr(int colour, short* pair) const;
+
+    SCREEN* screen_;
+    WINDOW* win_ = nullptr;  // the 80x25 screen where it stands in the terminal
+    bool open_ = true;
+    bool colours_ = false;
+    bool layout_dirty_ = true;  // the terminal must be drawn afresh
+    bool notice_shown_ = false;
+    uint64_t drawn_gen_ = ~uint64_t{0};
+    ScreenBuffer buf_;
+    KeyDecoder dec_;
+    std::mbstate_t mbs_{};
+    unsigned char in_[256];
+    std::size_t in_pos_ = 0, in_len_ = 0;
+    std::unordered_map<char32_t, wchar_t> shown_cache_;
+};
+
+static TermConsole* the_console = nullptr;
+static struct termios saved_mode;  // the terminal's mode as it was found
+static bool have_saved_mode = false;
+
+void TermConsole::start() {
+    cbreak();  // keys at once; Ctrl-C, Ctrl-Z and the like still make signals
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);  // the bytes are read and decoded here
+    typeahead(-1);          // an update is never broken off for a key that waits
+    leaveok(stdscr, FALSE);
+    if (has_colors() && start_color() == OK) {
+        colours_ = true;
+        // DOS colours 0-7 (8-15 are the same in bold), each on black.
+        static const short dos_to_curses[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                               COLOR_YELLOW, COLOR_WHITE};
+        for (short k = 0; k < 8; ++k)
+            init_pair(static_cast<short>(k + 1), dos_to_curses[k], COLOR_BLACK);
+    }
+    curs_set(1);
+    // Until its first endwin, ncurses writes out after every cursor move; once
+    // resumed it keeps an update together and writes it at the end.
+    endwin();
+    wrefresh(stdscr);
+}
+
+TermConsole::~TermConsole() {
+    close();
+}
+
+void TermConsole::close() {
+    if (!open_) return;
+    open_ = false;
+    if (win_) delwin(win_);
+    win_ = nullptr;
+    endwin();
+    if (have_saved_mode) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_mode);
+    delscreen(screen_);
+    screen_ = nullptr;
+    remove_crash_handlers();
+    crash_have_mode = 0;
+}
+
+// ---- Drawing ----
+
+attr_t TermConsole::colour_attr(int colour, short* pair) const {
+    const attr_t bold = (colour & 8) ? A_BOLD : A_NORMAL;
+    *pair = colours_ ? static_cast<short>((colour & 7) + 1) : 0;
+    return bold;
+}
+
+// The character to put on the terminal for ch: itself when the locale's
+// character set has it, else its ASCII stand-in. Asked once per character.
+wchar_t TermConsole::shown(char32_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<wchar_t>(ch);
+    if (ch < 0x20 || ch == 0x7F) return L' ';
+    const auto it = shown_cache_.find(ch);
+    if (it != shown_cache_.end()) return it->second;
+    char mb[MB_LEN_MAX];
+    std::mbstate_t st{};
+    const bool fits =
+        std::wcrtomb(mb, static_cast<wchar_t>(ch), &st) != static_cast<std::size_t>(-1) &&
+        wcwidth(static_cast<wchar_t>(ch)) == 1;
+    const wchar_t w = fits ? static_cast<wchar_t>(ch) : static_cast<wchar_t>(ascii_fallback(ch));
+    shown_cache_.emplace(ch, w);
+    return w;
+}
+
+void TermConsole::draw_buffer() {
+    cchar_t row[ScreenBuffer::COLS];
+    for (int r = 0; r < ScreenBuffer::ROWS; ++r) {
+        for (int c = 0; c < ScreenBuffer::COLS; ++c) {
+            const ScreenCell& cell = buf_.at(c, r);
+            short pair = 0;
+            const attr_t a = colour_attr(cell.colour, &pair);
+            const wchar_t wc[2] = {shown(cell.ch), L'\0'};
+            setcchar(&row[c], wc, a, pair, nullptr);
+        }
+        mvwadd_wchnstr(win_, r, 0, row, ScreenBuffer::COLS);
+    }
+}
+
+// Words of the notice laid out in lines no wider than the terminal.
+static std::vector<std::wstring> wrap_words(const std::u32string& text, int width) {
+    std::vector<std::wstring> rows_of_text;
+    std::wstring line, word;
+    auto flush_word = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            rows_of_text.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += L' ';
+        line += word;
+        word.clear();
+        while (static_cast<int>(line.size()) > width) {
+            rows_of_text.push_back(line.substr(0, static_cast<std::size_t>(width)));
+            line.erase(0, static_cast<std::size_t>(width));
+        }
+    };
+    for (char32_t c : text) {
+        if (c == U' ') {
+            flush_word();
+        } else {
+            word += static_cast<wchar_t>(c);
+        }
+    }
+    flush_word();
+    if (!line.empty()) rows_of_text.push_back(line);
+    return rows_of_text;
+}
+
+// The terminal is smaller than the game's screen: say what is needed, each
+// sentence on its own lines, in the middle of the terminal.
+void TermConsole::show_notice() {
+    char size[120];
+    std::snprintf(size, sizeof size, "Нужно не меньше %dx%d, сейчас %dx%d.", SCREEN_COLS,
+                  SCREEN_ROWS, COLS, LINES);
+    const int width = COLS > 0 ? COLS : 1;
+    std::vector<std::wstring> text = wrap_words(utf8_decode("Окно терминала слишком мало."), width);
+    for (std::wstring& l : wrap_words(utf8_decode(size), width)) text.push_back(l);
+    werase(stdscr);
+    int row = (LINES - static_cast<int>(text.size())) / 2;
+    if (row < 0) row = 0;
+    for (const std::wstring& l : text) {
+        if (row >= LINES) break;
+        const int col = (width - static_cast<int>(l.size())) / 2;
+        mvwaddnwstr(stdscr, row++, col < 0 ? 0 : col, l.c_str(), width);
+    }
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    notice_shown_ = true;
+}
+
+// Brings the terminal up to date with the game's screen, in one update; while
+// the terminal is too small the game is held here, showing the notice.
+void TermConsole::present() {
+    service();
+    while (COLS < SCREEN_COLS || LINES < SCREEN_ROWS) {
+        if (!notice_shown_) show_notice();
+        // Keys wait in the terminal; only a hang-up or a signal is looked for.
+        if (wait_fd(STDIN_FILENO, -1, false) > 0) throw GameExit{0};
+        service();
+    }
+    if (notice_shown_) {
+        notice_shown_ = false;
+        layout_dirty_ = true;
+        curs_set(1);
+    }
+    if (layout_dirty_) {
+        layout_dirty_ = false;
+        if (win_) delwin(win_);
+        win_ = newwin(ScreenBuffer::ROWS, ScreenBuffer::COLS, (LINES - ScreenBuffer::ROWS) / 2,
+                      (COLS - ScreenBuffer::COLS) / 2);
+        if (!win_) throw GameExit{1};
+        werase(stdscr);
+        wnoutrefresh(stdscr);
+        drawn_gen_ = ~uint64_t{0};
+    }
+    if (buf_.generation() != drawn_gen_) {
+        draw_buffer();
+        drawn_gen_ = buf_.generation();
+    }
+    wmove(win_, buf_.cursor_row(), buf_.cursor_col());
+    wnoutrefresh(win_);
+    doupdate();
+}
+
+// ---- Signals ----
+
+// Meets what the signal handlers recorded: an ending signal ends the game, a
+// suspend stops it with the terminal given back, a resize lays it out again.
+void TermConsole::service() {
+    check_exit_signal();
+    if (take_suspend()) suspend();
+    if (take_resize()) resize();
+}
+
+void TermConsole::suspend() {
+    endwin();
+    if (have_saved_mode) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_mode);
+    suspend_self();
+    // The next update puts curses' mode back; the window may have changed meanwhile.
+    resize();
+}
+
+void TermConsole::resize() {
+    if (win_) delwin(win_);
+    win_ = nullptr;
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    layout_dirty_ = true;
+    notice_shown_ = false;
+}
+
+// ---- Reading ----
+
+void TermConsole::feed_byte(unsigned char b) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool fresh = std::mbsinit(&mbs_) != 0;
+        wchar_t wc = 0;
+        const char c = static_cast<char>(b);
+        const std::size_t r = std::mbrtowc(&wc, &c, 1, &mbs_);
+        if (r == static_cast<std::size_t>(-2)) return;  // more bytes to come
+        if (r == static_cast<std::size_t>(-1)) {
+            mbs_ = std::mbstate_t{};
+            // A byte that broke off an unfinished character may begin the next one.
+            if (!fresh) {
+                dec_.feed(U'\uFFFD');
+                continue;
+            }
+            dec_.feed(U'\uFFFD');
+            return;
+        }
+        dec_.feed(static_cast<char32_t>(wc));
+        return;
+    }
+}
+
+// Waits for the terminal and takes what it sent. A read that fails or gives
+// nothing is the end of input: the window was closed.
+void TermConsole::read_more() {
+    if (in_pos_ < in_len_) {
+        while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
+        return;
+    }
+    present();
+    const bool esc = dec_.pending();
+    const int w = wait_fd(STDIN_FILENO, esc ? KeyDecoder::ESC_WAIT_MS : -1);
+    if (w < 0) return;  // a signal, met on the next round
+    if (w == 0) {
+        dec_.timeout();
+        return;
+    }
+    const ssize_t n = ::read(STDIN_FILENO, in_, sizeof in_);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) throw GameExit{0};
+    in_pos_ = 0;
+    in_len_ = static_cast<std::size_t>(n);
+}
+
+void TermConsole::next_key(int* code, char32_t* ch) {
+    while (!dec_.next(code, ch)) read_more();
+}
+
+int TermConsole::getch() {
+    int code = 0;
+    char32_t ch = 0;
+    next_key(&code, &ch);
+    return code;
+}
+
+// The number line: printable characters are echoed and kept, Backspace takes
+// the last one back, Enter ends the line at the start of the next row.
+std::string TermConsole::read_line() {
+    std::u32string line;
+    for (;;) {
+        int code = 0;
+        char32_t ch = 0;
+        next_key(&code, &ch);
+        if (code == 0) {
+            next_key(&code, &ch);  // an extended key: both codes are passed over
+            continue;
+        }
+        if (code == 13) {
+            buf_.put(U'\n');
+            std::string s;
+            for (char32_t c : line) s += utf8_encode(c);
+            return s;
+        }
+        if (code == 8) {
+            if (!line.empty()) {
+                line.pop_back();
+                buf_.backspace();
+            }
+            continue;
+        }
+        if (ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1) {
+            line += ch;
+            buf_.put(ch);
+        }
+    }
+}
+
+// A pause that shows the screen, and ends at once for Ctrl-C or a hang-up.
+void TermConsole::delay(int ms) {
+    present();
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + (ms > 0 ? ms : 0);
+    for (;;) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+        if (left <= 0) return;
+        const int w = wait_fd(STDIN_FILENO, static_cast<int>(left), false);
+        if (w > 0) throw GameExit{0};
+        if (w < 0) present();  // meets the signal; redraws after a resize
+    }
+}
+
+// ---- Opening and closing ----
+
+Console* open_terminal_console(std::string* why_not) {
+    if (the_console) return the_console;
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        *why_not = "переменная TERM не задана";
+        return nullptr;
+    }
+    std::setlocale(LC_ALL, "");
+    if (!codeset_usable()) {
+        // The C locale and unknown sets: the terminal is taken to be UTF-8.
+        if (!std::setlocale(LC_ALL, "C.UTF-8") || !codeset_usable()) {
+            std::setlocale(LC_ALL, "C");
+            *why_not = "нет локали C.UTF-8 для вывода кириллицы";
+            return nullptr;
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");  // the game's numbers keep their decimal point
+
+    // Can the terminal be driven at all? Asked before curses starts.
+    int err = 0;
+    if (setupterm(term, STDOUT_FILENO, &err) != OK) {
+        *why_not = err < 0 ? std::string("не найдена база terminfo")
+                           : "терминал \"" + std::string(term) + "\" неизвестен terminfo";
+        return nullptr;
+    }
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        del_curterm(cur_term);
+        *why_not = "терминал \"" + std::string(term) + "\" не умеет ставить курсор";
+        return nullptr;
+    }
+    crash_seq_len = 0;
+    add_exit_string("sgr0");
+    add_exit_string("cnorm");
+    add_exit_string("rmcup");
+    del_curterm(cur_term);
+
+    have_saved_mode = tcgetattr(STDIN_FILENO, &saved_mode) == 0;
+    crash_mode = saved_mode;
+    crash_have_mode = have_saved_mode ? 1 : 0;
+    use_tioctl(TRUE);  // the size the terminal reports wins over LINES and COLUMNS
+    SCREEN* screen = newterm(term, stdout, stdin);
+    if (screen == nullptr) {
+        *why_not = "не удалось открыть терминал";
+        return nullptr;
+    }
+    set_term(screen);
+    install_crash_handlers();
+    the_console = new TermConsole(screen);
+    the_console->start();
+    return the_console;
+}
+
+void close_terminal_console() {
+    if (!the_console) return;
+    the_console->close();
+    delete the_console;
+    the_console = nullptr;
+}

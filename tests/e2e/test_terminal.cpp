@@ -1,0 +1,214 @@
+// The terminal console end to end: the real program in a pseudo-terminal, its
+// screen read as a terminal shows it, its end and the terminal it leaves.
+#include <signal.h>
+
+#include <string>
+
+#include "tests/e2e/vterm_harness.h"
+
+namespace {
+
+const std::vector<std::string> NO_TITLE = {"--seed", "1", "no"};
+
+// The main menu as it stands on the game's screen.
+testing::AssertionResult menu_shown(Pty& p) {
+    return p.expect_rows(11,
+                         "                                1. Новая Игра.|\n"
+                         "                                2. Помощь.|\n"
+                         "                                3. Выход.|\n");
+}
+
+// The number in "(в казне - 8990 руб.)" on the terminal, or -1.
+long treasury_in_prompt(const Pty& p) {
+    const std::string marker = "(в казне - ";
+    for (int r = 1; r <= p.rows(); ++r) {
+        const std::string row = p.terminal_row(r);
+        const std::size_t at = row.find(marker);
+        if (at != std::string::npos) return std::stol(row.substr(at + marker.size()));
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(TerminalScreen, MainMenuAtColumn33OnRows11To13) {
+    Pty p(NO_TITLE);
+    ASSERT_TRUE(p.expect_screen(R"(
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                1. Новая Игра.                                  |
+                                2. Помощь.                                      |
+                                3. Выход.                                       |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+                                                                                |
+)"));
+    EXPECT_TRUE(p.expect_cursor(13, 42));  // just after "3. Выход."
+}
+
+TEST(TerminalScreen, CentredInALargerTerminal) {
+    Pty p(NO_TITLE, 100, 30);
+    // The 80x25 screen stands from column 11, row 3 of the terminal.
+    EXPECT_EQ(p.origin().col, 10);
+    EXPECT_EQ(p.origin().row, 2);
+    ASSERT_TRUE(p.expect_terminal_text(13, 43, "1. Новая Игра."));
+    EXPECT_TRUE(p.expect_terminal_text(14, 43, "2. Помощь."));
+    EXPECT_TRUE(p.expect_terminal_text(15, 43, "3. Выход."));
+    EXPECT_TRUE(p.expect_terminal_text(13, 1, std::string(42, ' ')));
+    EXPECT_TRUE(menu_shown(p));
+}
+
+TEST(TerminalScreen, ExitItemLeavesTheTerminalAsFound) {
+    Pty p(NO_TITLE);
+    ASSERT_TRUE(menu_shown(p));
+    p.send("3");
+    const PtyExit e = p.wait_exit();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(p.expect_terminal_text(11, 33, "              "));  // the normal screen again
+}
+
+TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
+    Pty p(NO_TITLE, 60, 20);
+    ASSERT_TRUE(p.wait_for("Нужно не меньше 80x25, сейчас 60x20."));
+    p.resize(80, 25);
+    ASSERT_TRUE(menu_shown(p));
+    p.resize(79, 30);
+    ASSERT_TRUE(p.wait_for("Нужно не меньше 80x25, сейчас 79x30."));
+    p.resize(100, 30);
+    ASSERT_TRUE(p.expect_terminal_text(13, 43, "1. Новая Игра."));
+    // A key typed under the notice waits for the game.
+    p.resize(80, 24);
+    ASSERT_TRUE(p.wait_for("сейчас 80x24."));
+    p.send("1");
+    p.resize(80, 25);
+    EXPECT_TRUE(p.wait_for("Состояние Ваших дел на 1-й год правления."));
+}
+
+TEST(TerminalSignals, CtrlCAtTheMenuEndsWithStatus130) {
+    Pty p(NO_TITLE);
+    ASSERT_TRUE(menu_shown(p));
+    p.send("\x03");
+    const PtyExit e = p.wait_exit(1000);
+    ASSERT_TRUE(e.exited) << "still running a second after Ctrl-C";
+    EXPECT_EQ(e.code, 130);
+    EXPECT_EQ(e.signal, 0);  // it left by its own exit, not killed
+    EXPECT_TRUE(p.terminal_restored());
+}
+
+TEST(TerminalSignals, HangUpEndsTheProgramWithinASecond) {
+    for (const bool nohup : {false, true}) {
+        SCOPED_TRACE(nohup ? "SIGHUP ignored" : "SIGHUP");
+        PtyOptions o;
+        o.ignore_sighup = nohup;
+        Pty p(NO_TITLE, 80, 25, o);
+        ASSERT_TRUE(menu_shown(p));
+        const double cpu_before = p.cpu_ms();
+        p.hang_up();
+        const PtyExit e = p.wait_exit(1000);
+        ASSERT_TRUE(e.exited) << "still running a second after the hang-up";
+        // The failed read or the SIGHUP, whichever it meets first, ends it.
+        if (nohup || e.code != 128 + SIGHUP) {
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(e.signal, 0);
+        // Waiting used no CPU; ending takes a few milliseconds, not a spin.
+        EXPECT_LT(e.cpu_ms - cpu_before, 100.0);
+    }
+}
+
+TEST(TerminalGame, KeyOneBeginsYearOne) {
+    struct Case {
+        const char* seed;
+        const char* text;
+    };
+    for (const Case c : {Case{"41", "Желаете торговать на бирже (y/n)? "},
+                         Case{"5", "Вашему государству объявлена экономическая блокада!"}}) {
+        SCOPED_TRACE(c.seed);
+        Pty p({"--seed", c.seed, "no"});
+        ASSERT_TRUE(menu_shown(p));
+        p.send("1");
+        EXPECT_TRUE(p.wait_for(c.text));
+    }
+}
+
+TEST(TerminalGame, NumberLineEditedWithBackspace) {
+    Pty p({"--seed", "41", "no"});
+    ASSERT_TRUE(menu_shown(p));
+    p.send("1");
+    ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+    p.send("n");
+    ASSERT_TRUE(p.wait_for("Желаете сами распределить расход зерна (y/n): "));
+    p.send("n");
+    ASSERT_TRUE(p.wait_for("Будете править в следующем году (y/n)? "));
+    p.send("y");
+    ASSERT_TRUE(p.wait_for("Будете устраивать Новогодний Бал (y/n)? "));
+    p.send("y");
+    ASSERT_TRUE(p.wait_for("руб.): "));
+    const long treasury = treasury_in_prompt(p);
+    ASSERT_GT(treasury, 10);
+    const std::string prompt =
+        "Сколько даете на бал (в казне - " + std::to_string(treasury) + " руб.): ";
+    p.send("12");
+    ASSERT_TRUE(p.wait_for(prompt + "12"));
+    p.send("\x7f");  // Backspace takes the 2 back and blanks its cell
+    ASSERT_TRUE(p.wait_for(prompt + "1 "));
+    p.send("0\r");
+    ASSERT_TRUE(p.wait_for("Придворные благодарят Вас."));
+    EXPECT_TRUE(p.wait_for(prompt + "10"));
+    // The next year's report shows the treasury 10 roubles lighter.
+    p.send(" ");
+    EXPECT_TRUE(p.wait_for("Наличность в казне: " + std::to_string(treasury - 10) + " руб."));
+}
+
+TEST(TerminalFallback, PlainModeWhenInputIsNotATerminal) {
+    PtyOptions o;
+    o.stdin_file = "/dev/null";
+    Pty p(NO_TITLE, 80, 25, o);
+    const PtyExit e = p.wait_exit();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_TRUE(p.wait_for("стандартный ввод - не терминал; включён простой режим (--plain)"));
+    EXPECT_TRUE(p.terminal_restored());
+}
+
+TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
+    struct Case {
+        const char* env;
+        const char* why;
+    };
+    for (const Case c :
+         {Case{"TERM", "переменная TERM не задана"},
+          Case{"TERM=dumb", "терминал \"dumb\" не умеет ставить курсор"},
+          Case{"TERM=no-such-terminal", "терминал \"no-such-terminal\" неизвестен terminfo"}}) {
+        SCOPED_TRACE(c.env);
+        PtyOptions o;
+        o.env = {c.env};
+        Pty p(NO_TITLE, 80, 25, o);
+        EXPECT_TRUE(p.wait_for(c.why));
+        EXPECT_TRUE(p.wait_for("3. Выход."));
+        p.send("3");
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(p.terminal_restored());
+    }
+}

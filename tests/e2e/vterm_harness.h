@@ -1,0 +1,147 @@
+// End-to-end tests: the real program in a pseudo-terminal, its output read
+// through libvterm as a terminal would show it, keys typed into it, and its
+// end (status, CPU time, the terminal's mode afterwards) checked.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+// How the program ended.
+struct PtyExit {
+    bool exited = false;  // it ended within the wait
+    int code = -1;        // its exit status, or 128 + the signal that killed it
+    int signal = 0;       // the signal that killed it (0 when it exited)
+    double cpu_ms = 0;    // CPU time it used in all, user and system
+};
+
+struct PtyOptions {
+    // Changes to the fixed environment: "NAME=value" sets, a bare "NAME" removes.
+    std::vector<std::string> env;
+    // Starts the program with SIGHUP ignored, as nohup does.
+    bool ignore_sighup = false;
+    // A file the program reads as its standard input instead of the terminal
+    // ("/dev/null": input at its end); its output still goes to the terminal.
+    std::string stdin_file;
+};
+
+// The game's 80x25 screen inside a terminal of cols x rows: where it stands.
+struct GameOrigin {
+    int col, row;  // 0-based terminal cell of the game screen's top left
+};
+
+class Pty {
+  public:
+    // Starts the program with args in a terminal of cols x rows. The fixed
+    // environment: TERM=xterm-256color, LANG=C.UTF-8, PATH, and the
+    // sanitizers' options when set.
+    explicit Pty(const std::vector<std::string>& args, int cols = 80, int rows = 25,
+                 const PtyOptions& options = {});
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // ---- Doing things to it ----
+
+    // Types bytes as the terminal sends them: "\r" Enter, "\x7f" Backspace,
+    // "\x1b" Esc, "\x1b[A" Up, "\x03" Ctrl-C, UTF-8 for Cyrillic letters.
+    void send(std::string_view keys);
+    // Sends a signal to the program itself (SIGTERM, SIGHUP, SIGCONT...).
+    void signal(int sig);
+    // Gives the terminal a new size: the program gets SIGWINCH.
+    void resize(int cols, int rows);
+    // Closes the terminal under the program, as a closed window does.
+    void hang_up();
+    // Waits for the program to end; exited is false after timeout_ms (the
+    // program is then still running and is killed by the destructor).
+    PtyExit wait_exit(int timeout_ms = default_timeout_ms());
+    // Waits until the program has stopped (Ctrl-Z), then until it runs again.
+    [[nodiscard]] testing::AssertionResult wait_stopped(int timeout_ms = default_timeout_ms());
+    // CPU time the program has used so far, in milliseconds (10 ms steps).
+    double cpu_ms() const;
+    pid_t pid() const { return game_; }
+
+    // ---- Looking at it ----
+    // Rows and columns count from 1. The game-screen checks look at the 80x25
+    // screen where the program stands it (centred in a larger terminal); the
+    // terminal checks at the whole terminal. Every check keeps reading the
+    // program's output until the screen matches or the timeout passes, and
+    // on failure shows the first differing row and the whole screen.
+    //
+    // Expected rows are given one per line, each ending in '|' (what stands
+    // before it is the row's text, padded with blanks to the width):
+    //     p.expect_rows(11, "                                1. Новая Игра.|\n");
+    // A first empty line (after R"( ) is skipped.
+
+    // The whole 80x25 game screen (25 rows).
+    [[nodiscard]] testing::AssertionResult expect_screen(std::string_view rows);
+    // Rows first_row, first_row+1, ... of the game screen, whole rows.
+    [[nodiscard]] testing::AssertionResult expect_rows(int first_row, std::string_view rows);
+    // text at row, col of the game screen (gotoxy(col, row) puts it there).
+    [[nodiscard]] testing::AssertionResult expect_text(int row, int col, std::string_view text);
+    // The cursor at row, col of the game screen.
+    [[nodiscard]] testing::AssertionResult expect_cursor(int row, int col);
+    // The whole terminal, every row.
+    [[nodiscard]] testing::AssertionResult expect_terminal(std::string_view rows);
+    // text at row, col of the terminal.
+    [[nodiscard]] testing::AssertionResult expect_terminal_text(int row, int col,
+                                                                std::string_view text);
+    // text anywhere on the terminal.
+    [[nodiscard]] testing::AssertionResult wait_for(std::string_view text);
+    // After the program ended: the terminal mode as it was before the
+    // program started (echo and canonical mode on), the normal screen shown
+    // and the cursor visible.
+    [[nodiscard]] testing::AssertionResult terminal_restored();
+
+    // What the terminal shows, each row ending in '|', ready to paste.
+    std::string screen_text() const;
+    // One row of the terminal (1-based), trailing blanks cut.
+    std::string terminal_row(int row) const;
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+    GameOrigin origin() const;
+
+    static int default_timeout_ms();
+
+  private:
+    template <typename Check>
+    testing::AssertionResult pump_until(Check check, int timeout_ms);
+    void pump(int timeout_ms);
+    void feed(const char* bytes, std::size_t n);
+    void take_reports();
+    bool read_report();
+    std::u32string cells(int row, int col, int width) const;
+    testing::AssertionResult compare_rows(int row0, int col0, int width,
+                                          const std::vector<std::u32string>& want,
+                                          bool allow_timeout);
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open to read the terminal's mode after the end
+    int reports_ = -1;
+    pid_t shell_ = -1, game_ = -1;
+    int cols_, rows_;
+    struct termios initial_mode_ {};
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool altscreen_ = false;
+    bool cursor_visible_ = true;
+    bool stopped_ = false, ever_stopped_ = false;
+    PtyExit exit_;
+
+    // REP ("CSI n b", repeat the last character) expanded before libvterm sees
+    // it: libvterm 0.1.4 wraps it wrongly at the right margin.
+    enum class Esc { GROUND, ESC, ESC_PASS, CSI, STRING, STRING_ESC } esc_ = Esc::GROUND;
+    std::string held_;       // a CSI being read
+    std::string last_char_;  // the last character printed, as UTF-8
+    std::string utf8_;       // a character being read
+    int utf8_left_ = 0;
+
+    friend struct PtyCallbacks;
+};
