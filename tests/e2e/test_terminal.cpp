@@ -106,7 +106,7 @@ TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
 TEST(TerminalSignals, CtrlCAtTheMenuEndsWithStatus130) {
     Pty p(NO_TITLE);
     ASSERT_TRUE(menu_shown(p));
-    p.send("\x03");
+    p.send(key::CTRL_C);
     const PtyExit e = p.wait_exit(1000);
     ASSERT_TRUE(e.exited) << "still running a second after Ctrl-C";
     EXPECT_EQ(e.code, 130);
@@ -169,11 +169,20 @@ TEST(TerminalGame, NumberLineEditedWithBackspace) {
         "Сколько даете на бал (в казне - " + std::to_string(treasury) + " руб.): ";
     p.send("12");
     ASSERT_TRUE(p.wait_for(prompt + "12"));
-    p.send("\x7f");  // Backspace takes the 2 back and blanks its cell
+    p.send(key::BACKSPACE);  // takes the 2 back and blanks its cell
     ASSERT_TRUE(p.wait_for(prompt + "1 "));
-    p.send("0\r");
+    // Cursor and function keys, and a lone Esc, are no part of a number.
+    p.send(key::LEFT);
+    p.send(key::F5);
+    p.send(key::ESC);
+    p.send("0");
+    ASSERT_TRUE(p.wait_for(prompt + "10"));
+    p.send(key::ENTER);
+    // Enter ends the line; the answer stands at the start of the next row.
     ASSERT_TRUE(p.wait_for("Придворные благодарят Вас."));
-    EXPECT_TRUE(p.wait_for(prompt + "10"));
+    int row = 1;
+    while (row < p.rows() && p.terminal_row(row) != prompt + "10") ++row;
+    EXPECT_TRUE(p.expect_terminal_text(row + 1, 1, "Придворные благодарят Вас."));
     // The next year's report shows the treasury 10 roubles lighter.
     p.send(" ");
     EXPECT_TRUE(p.wait_for("Наличность в казне: " + std::to_string(treasury - 10) + " руб."));
@@ -211,4 +220,80 @@ TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
         EXPECT_EQ(e.code, 0);
         EXPECT_TRUE(p.terminal_restored());
     }
+}
+
+TEST(TerminalSignals, CtrlZGivesTheTerminalBackAndContinueRedraws) {
+    Pty p({"--seed", "41", "no"});
+    ASSERT_TRUE(menu_shown(p));
+    p.send("1");
+    ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+    const std::string before = p.screen_text();
+    p.send(key::CTRL_Z);
+    ASSERT_TRUE(p.wait_stopped());
+    EXPECT_TRUE(p.terminal_restored());
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+    EXPECT_EQ(p.screen_text(), before);
+    p.send("n");  // the question still answers
+    EXPECT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? НЕТ"));
+}
+
+TEST(TerminalSignals, TermAndCtrlCEndAtOnceEvenDuringTheTitle) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int sig;  // 0: Ctrl-C typed
+        int status;
+    };
+    const Case cases[] = {
+        {"SIGTERM at the menu", NO_TITLE, SIGTERM, 128 + SIGTERM},
+        {"SIGHUP at the menu", NO_TITLE, SIGHUP, 128 + SIGHUP},
+        {"Ctrl-C in the title's pauses", {"--seed", "1"}, 0, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pty p(c.args);
+        ASSERT_TRUE(p.wait_for(c.sig ? "1. Новая Игра." : "▄"));
+        if (c.sig) {
+            p.signal(c.sig);
+        } else {
+            p.send(key::CTRL_C);
+        }
+        const PtyExit e = p.wait_exit(1000);
+        ASSERT_TRUE(e.exited) << "still running a second later";
+        EXPECT_EQ(e.code, c.status);
+        EXPECT_EQ(e.signal, 0);
+        EXPECT_TRUE(p.terminal_restored());
+    }
+}
+
+TEST(TerminalSignals, CrashRestoresTheTerminal) {
+    for (const int sig : {SIGSEGV, SIGABRT, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        Pty p(NO_TITLE);
+        ASSERT_TRUE(menu_shown(p));
+        p.signal(sig);
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+        EXPECT_NE(e.code, 0);  // the crash stands (a sanitizer may report it its own way)
+        EXPECT_TRUE(p.terminal_restored());
+    }
+}
+
+TEST(TerminalScreen, ResizeRecentresWithNothingLost) {
+    Pty p({"--seed", "41", "no"});
+    ASSERT_TRUE(menu_shown(p));
+    p.send("1");
+    ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(p.terminal_row(r));
+    p.resize(120, 40);
+    // The game's screen now stands from column 21, row 8 of the terminal.
+    ASSERT_TRUE(
+        p.expect_terminal_text(7 + 2, 20 + 20, "Состояние Ваших дел на 1-й год правления."));
+    for (int r = 1; r <= 25; ++r) EXPECT_TRUE(p.expect_text(r, 1, rows[r - 1])) << r;
+    p.resize(80, 25);
+    for (int r = 1; r <= 25; ++r) EXPECT_TRUE(p.expect_terminal_text(r, 1, rows[r - 1])) << r;
+    p.send("n");
+    EXPECT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? НЕТ"));
 }

@@ -365,7 +365,7 @@ bool Pty::read_report() {
     const ssize_t n = ::read(reports_, &r, sizeof r);
     if (n != sizeof r) return false;
     if (r.kind == Report::STOPPED) {
-        stopped_ = ever_stopped_ = true;
+        stopped_ = true;
     } else if (r.kind == Report::CONTINUED) {
         stopped_ = false;
     } else if (r.kind == Report::ENDED) {
@@ -472,7 +472,7 @@ PtyExit Pty::wait_exit(int timeout_ms) {
 }
 
 testing::AssertionResult Pty::wait_stopped(int timeout_ms) {
-    if (!pump_until([&] { return ever_stopped_ || exit_.exited; }, timeout_ms) || !ever_stopped_)
+    if (!pump_until([&] { return stopped_ || exit_.exited; }, timeout_ms) || !stopped_)
         return testing::AssertionFailure() << "the program did not stop";
     return testing::AssertionSuccess();
 }
@@ -634,7 +634,6 @@ testing::AssertionResult Pty::wait_for(std::string_view text) {
 }
 
 testing::AssertionResult Pty::terminal_restored() {
-    if (!exit_.exited) return testing::AssertionFailure() << "the program is still running";
     struct termios now {};
     if (tcgetattr(slave_, &now) != 0)
         return testing::AssertionFailure()

@@ -14,6 +14,30 @@
 struct VTerm;
 struct VTermScreen;
 
+// What xterm sends for keys, for Pty::send.
+namespace key {
+inline constexpr const char* ENTER = "\r";
+inline constexpr const char* BACKSPACE = "\x7f";
+inline constexpr const char* TAB = "\t";
+inline constexpr const char* ESC = "\x1b";
+inline constexpr const char* CTRL_C = "\x03";
+inline constexpr const char* CTRL_Z = "\x1a";
+inline constexpr const char* UP = "\x1b[A";
+inline constexpr const char* DOWN = "\x1b[B";
+inline constexpr const char* RIGHT = "\x1b[C";
+inline constexpr const char* LEFT = "\x1b[D";
+inline constexpr const char* HOME = "\x1b[H";
+inline constexpr const char* END = "\x1b[F";
+inline constexpr const char* INS = "\x1b[2~";
+inline constexpr const char* DEL = "\x1b[3~";
+inline constexpr const char* PGUP = "\x1b[5~";
+inline constexpr const char* PGDN = "\x1b[6~";
+inline constexpr const char* F1 = "\x1bOP";
+inline constexpr const char* F5 = "\x1b[15~";
+inline constexpr const char* F10 = "\x1b[21~";
+inline constexpr const char* F12 = "\x1b[24~";
+}  // namespace key
+
 // How the program ended.
 struct PtyExit {
     bool exited = false;  // it ended within the wait
@@ -62,7 +86,7 @@ class Pty {
     // Waits for the program to end; exited is false after timeout_ms (the
     // program is then still running and is killed by the destructor).
     PtyExit wait_exit(int timeout_ms = default_timeout_ms());
-    // Waits until the program has stopped (Ctrl-Z), then until it runs again.
+    // Waits until the program has stopped (Ctrl-Z); signal(SIGCONT) goes on.
     [[nodiscard]] testing::AssertionResult wait_stopped(int timeout_ms = default_timeout_ms());
     // CPU time the program has used so far, in milliseconds (10 ms steps).
     double cpu_ms() const;
@@ -95,9 +119,9 @@ class Pty {
                                                                 std::string_view text);
     // text anywhere on the terminal.
     [[nodiscard]] testing::AssertionResult wait_for(std::string_view text);
-    // After the program ended: the terminal mode as it was before the
-    // program started (echo and canonical mode on), the normal screen shown
-    // and the cursor visible.
+    // The terminal given back, as after the program's end or while it is
+    // stopped: its mode as before the program started (echo and canonical
+    // mode on), the normal screen shown and the cursor visible.
     [[nodiscard]] testing::AssertionResult terminal_restored();
 
     // What the terminal shows, each row ending in '|', ready to paste.
@@ -132,7 +156,7 @@ class Pty {
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
-    bool stopped_ = false, ever_stopped_ = false;
+    bool stopped_ = false;
     PtyExit exit_;
 
     // REP ("CSI n b", repeat the last character) expanded before libvterm sees
