@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,33 +101,19 @@ bool codeset_usable() {
 }
 
 // ASCII stand-ins for the box-drawing and block characters a character set
-// lacks (CP1251 has none of them).
+// lacks (CP1251 has none of them): lines become - = |, corners and joints +,
+// blocks #, the half blocks " and _; anything else that cannot be shown ?.
 char32_t ascii_fallback(char32_t ch) {
-    switch (ch) {
-        case U'═':
-            return U'=';
-        case U'─':
-        case U'━':
-            return U'-';
-        case U'║':
-        case U'│':
-        case U'┃':
-            return U'|';
-        case U'█':
-        case U'▓':
-        case U'▒':
-        case U'░':
-        case U'▌':
-        case U'▐':
-            return U'#';
-        case U'▀':
-            return U'"';
-        case U'▄':
-            return U'_';
-        default:
-            break;
-    }
-    if (ch >= 0x2500 && ch <= 0x257F) return U'+';  // corners and joints
+    constexpr std::u32string_view horizontal = U"─━┄┅┈┉╌╍";
+    constexpr std::u32string_view vertical = U"│┃┆┇┊┋╎╏║";
+    constexpr std::u32string_view blocks = U"█▓▒░▌▐";
+    if (ch == U'═') return U'=';
+    if (horizontal.find(ch) != std::u32string_view::npos) return U'-';
+    if (vertical.find(ch) != std::u32string_view::npos) return U'|';
+    if (blocks.find(ch) != std::u32string_view::npos) return U'#';
+    if (ch == U'▀') return U'"';
+    if (ch == U'▄') return U'_';
+    if (ch >= 0x2500 && ch <= 0x257F) return U'+';
     return U'?';
 }
 
@@ -264,19 +251,19 @@ void TermConsole::draw_buffer() {
 
 // Words of the notice laid out in lines no wider than the terminal.
 static std::vector<std::wstring> wrap_words(const std::u32string& text, int width) {
-    std::vector<std::wstring> rows_of_text;
+    std::vector<std::wstring> wrapped;
     std::wstring line, word;
     auto flush_word = [&] {
         if (word.empty()) return;
         if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-            rows_of_text.push_back(line);
+            wrapped.push_back(line);
             line.clear();
         }
         if (!line.empty()) line += L' ';
         line += word;
         word.clear();
         while (static_cast<int>(line.size()) > width) {
-            rows_of_text.push_back(line.substr(0, static_cast<std::size_t>(width)));
+            wrapped.push_back(line.substr(0, static_cast<std::size_t>(width)));
             line.erase(0, static_cast<std::size_t>(width));
         }
     };
@@ -288,8 +275,8 @@ static std::vector<std::wstring> wrap_words(const std::u32string& text, int widt
         }
     }
     flush_word();
-    if (!line.empty()) rows_of_text.push_back(line);
-    return rows_of_text;
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
 }
 
 // The terminal is smaller than the game's screen: say what is needed, each

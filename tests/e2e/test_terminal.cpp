@@ -1,7 +1,9 @@
 // The terminal console end to end: the real program in a pseudo-terminal, its
 // screen read as a terminal shows it, its end and the terminal it leaves.
 #include <signal.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/vterm_harness.h"
@@ -296,4 +298,43 @@ TEST(TerminalScreen, ResizeRecentresWithNothingLost) {
     for (int r = 1; r <= 25; ++r) EXPECT_TRUE(p.expect_terminal_text(r, 1, rows[r - 1])) << r;
     p.send("n");
     EXPECT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? НЕТ"));
+}
+
+TEST(TerminalLocale, EachCharacterSetShowsTheSameTexts) {
+    // The legacy sets are made here, into a locale directory of the test's own.
+    char dir[] = "/tmp/korolevstvo-locales-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    struct Case {
+        const char* lang;
+        const char* charset;  // made with localedef when not empty
+        const char* frame;    // the status table's top, as the set can show it
+    };
+    const Case cases[] = {
+        {"C", "", "╔════════════════╤════════════╗"},
+        {"ru_RU.KOI8-R", "KOI8-R", "╔════════════════╤════════════╗"},
+        {"ru_RU.CP1251", "CP1251", "+================+============+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        if (*c.charset) {
+            const std::string make = std::string("localedef -f ") + c.charset + " -i ru_RU " + dir +
+                                     "/" + c.lang + " 2>/dev/null";
+            if (std::system(make.c_str()) != 0) {
+                ADD_FAILURE() << "localedef cannot make " << c.lang;
+                continue;
+            }
+        }
+        PtyOptions o;
+        o.env = {std::string("LANG=") + c.lang, std::string("LOCPATH=") + dir};
+        o.charset = c.charset;
+        Pty p({"--seed", "41", "no"}, 80, 25, o);
+        ASSERT_TRUE(menu_shown(p));
+        p.send("1");
+        EXPECT_TRUE(p.wait_for("Состояние Ваших дел на 1-й год правления."));
+        EXPECT_TRUE(p.wait_for(c.frame));
+        if (*c.charset) {
+            EXPECT_EQ(p.output().find("Состояние"), std::string::npos) << "UTF-8 was written";
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

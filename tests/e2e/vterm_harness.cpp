@@ -4,6 +4,7 @@
 #include "tests/e2e/vterm_harness.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -261,6 +262,17 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(reports_, F_SETFL, fcntl(reports_, F_GETFL) | O_NONBLOCK);
 
+    if (!options.charset.empty()) {
+        from_charset_ = iconv_open("UTF-8", options.charset.c_str());
+        to_charset_ = iconv_open(options.charset.c_str(), "UTF-8");
+        const void* failed = reinterpret_cast<void*>(-1);
+        if (from_charset_ == failed || to_charset_ == failed) {
+            ADD_FAILURE() << "no conversion for " << options.charset;
+            if (from_charset_ != failed) iconv_close(static_cast<iconv_t>(from_charset_));
+            if (to_charset_ != failed) iconv_close(static_cast<iconv_t>(to_charset_));
+            from_charset_ = to_charset_ = nullptr;
+        }
+    }
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, PtyCallbacks::output, this);
@@ -280,11 +292,43 @@ Pty::~Pty() {
     if (slave_ >= 0) close(slave_);
     if (reports_ >= 0) close(reports_);
     if (vt_) vterm_free(vt_);
+    if (from_charset_) iconv_close(static_cast<iconv_t>(from_charset_));
+    if (to_charset_) iconv_close(static_cast<iconv_t>(to_charset_));
 }
 
 // ---- Output into libvterm ----
 
+// Text from one character set to another; what cannot be converted stays as
+// it was, byte for byte.
+static std::string convert(void* cd, const char* bytes, std::size_t n) {
+    std::string out;
+    char* in = const_cast<char*>(bytes);
+    std::size_t left = n;
+    while (left > 0) {
+        char buf[4096];
+        char* o = buf;
+        std::size_t room = sizeof buf;
+        const std::size_t r = iconv(static_cast<iconv_t>(cd), &in, &left, &o, &room);
+        out.append(buf, static_cast<std::size_t>(o - buf));
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            out += *in++;
+            --left;
+        }
+    }
+    return out;
+}
+
 void Pty::feed(const char* bytes, std::size_t n) {
+    raw_.append(bytes, n);
+    if (from_charset_) {
+        const std::string text = convert(from_charset_, bytes, n);
+        feed_utf8(text.data(), text.size());
+    } else {
+        feed_utf8(bytes, n);
+    }
+}
+
+void Pty::feed_utf8(const char* bytes, std::size_t n) {
     std::string out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -415,7 +459,10 @@ testing::AssertionResult Pty::pump_until(Check check, int timeout_ms) {
 
 // ---- Doing things ----
 
-void Pty::send(std::string_view keys) {
+void Pty::send(std::string_view typed) {
+    const std::string in_charset =
+        to_charset_ ? convert(to_charset_, typed.data(), typed.size()) : std::string(typed);
+    std::string_view keys = in_charset;
     // The program's echo is read meanwhile, so a long text cannot jam both ways.
     while (!keys.empty() && master_ >= 0) {
         const ssize_t n = ::write(master_, keys.data(), keys.size());

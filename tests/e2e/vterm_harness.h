@@ -54,6 +54,9 @@ struct PtyOptions {
     // A file the program reads as its standard input instead of the terminal
     // ("/dev/null": input at its end); its output still goes to the terminal.
     std::string stdin_file;
+    // The terminal's character set when it is not UTF-8 ("KOI8-R", "CP1251"):
+    // the program's output is read in it and the keys sent are written in it.
+    std::string charset;
 };
 
 // The game's 80x25 screen inside a terminal of cols x rows: where it stands.
@@ -124,6 +127,8 @@ class Pty {
     // mode on), the normal screen shown and the cursor visible.
     [[nodiscard]] testing::AssertionResult terminal_restored();
 
+    // Every byte the program wrote, as it wrote them.
+    const std::string& output() const { return raw_; }
     // What the terminal shows, each row ending in '|', ready to paste.
     std::string screen_text() const;
     // One row of the terminal (1-based), trailing blanks cut.
@@ -139,6 +144,7 @@ class Pty {
     testing::AssertionResult pump_until(Check check, int timeout_ms);
     void pump(int timeout_ms);
     void feed(const char* bytes, std::size_t n);
+    void feed_utf8(const char* bytes, std::size_t n);
     void take_reports();
     bool read_report();
     std::u32string cells(int row, int col, int width) const;
@@ -158,6 +164,9 @@ class Pty {
     bool cursor_visible_ = true;
     bool stopped_ = false;
     PtyExit exit_;
+    std::string raw_;
+    void* from_charset_ = nullptr;  // iconv descriptors when the charset is not UTF-8
+    void* to_charset_ = nullptr;
 
     // REP ("CSI n b", repeat the last character) expanded before libvterm sees
     // it: libvterm 0.1.4 wraps it wrongly at the right margin.
