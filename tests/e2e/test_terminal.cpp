@@ -109,7 +109,7 @@ TEST(TerminalSignals, CtrlCAtTheMenuEndsWithStatus130) {
     Pty p(NO_TITLE);
     ASSERT_TRUE(menu_shown(p));
     p.send(key::CTRL_C);
-    const PtyExit e = p.wait_exit(1000);
+    const PtyExit e = p.wait_exit(Pty::limit_ms(1000));
     ASSERT_TRUE(e.exited) << "still running a second after Ctrl-C";
     EXPECT_EQ(e.code, 130);
     EXPECT_EQ(e.signal, 0);  // it left by its own exit, not killed
@@ -125,7 +125,7 @@ TEST(TerminalSignals, HangUpEndsTheProgramWithinASecond) {
         ASSERT_TRUE(menu_shown(p));
         const double cpu_before = p.cpu_ms();
         p.hang_up();
-        const PtyExit e = p.wait_exit(1000);
+        const PtyExit e = p.wait_exit(Pty::limit_ms(1000));
         ASSERT_TRUE(e.exited) << "still running a second after the hang-up";
         // The failed read or the SIGHUP, whichever it meets first, ends it.
         if (nohup || e.code != 128 + SIGHUP) {
@@ -190,15 +190,30 @@ TEST(TerminalGame, NumberLineEditedWithBackspace) {
     EXPECT_TRUE(p.wait_for("Наличность в казне: " + std::to_string(treasury - 10) + " руб."));
 }
 
-TEST(TerminalFallback, PlainModeWhenInputIsNotATerminal) {
-    PtyOptions o;
-    o.stdin_file = "/dev/null";
-    Pty p(NO_TITLE, 80, 25, o);
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.wait_for("стандартный ввод - не терминал; включён простой режим (--plain)"));
-    EXPECT_TRUE(p.terminal_restored());
+TEST(TerminalFallback, PlainModeAtTheEndOfInputExitsAtOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* note;  // on standard error, the terminal too
+    };
+    const Case cases[] = {
+        {{"--seed", "1", "no"}, "стандартный ввод - не терминал; включён простой режим (--plain)"},
+        {{"--plain", "--seed", "1", "no"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        PtyOptions o;
+        o.stdin_file = "/dev/null";
+        Pty p(c.args, 80, 25, o);
+        const PtyExit e = p.wait_exit(Pty::limit_ms(1000));
+        ASSERT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(p.wait_for("3. Выход."));
+        if (c.note) {
+            EXPECT_TRUE(p.wait_for(c.note));
+        }
+        EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "escape sequences in plain mode";
+        EXPECT_TRUE(p.terminal_restored());
+    }
 }
 
 TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
@@ -261,7 +276,7 @@ TEST(TerminalSignals, TermAndCtrlCEndAtOnceEvenDuringTheTitle) {
         } else {
             p.send(key::CTRL_C);
         }
-        const PtyExit e = p.wait_exit(1000);
+        const PtyExit e = p.wait_exit(Pty::limit_ms(1000));
         ASSERT_TRUE(e.exited) << "still running a second later";
         EXPECT_EQ(e.code, c.status);
         EXPECT_EQ(e.signal, 0);

@@ -142,6 +142,13 @@ int Pty::default_timeout_ms() {
     return std::getenv("CI") ? 20000 : 5000;
 }
 
+int Pty::limit_ms(int ms) {
+#if defined(__SANITIZE_ADDRESS__)
+    ms *= 5;
+#endif
+    return std::getenv("CI") ? ms * 3 : ms;
+}
+
 Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOptions& options)
     : cols_(cols), rows_(rows) {
     // Everything the children need is made before the fork.

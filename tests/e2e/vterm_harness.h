@@ -138,6 +138,9 @@ class Pty {
     GameOrigin origin() const;
 
     static int default_timeout_ms();
+    // A time limit the program must keep (such as ending within a second),
+    // stretched where everything runs slower: sanitized builds and CI.
+    static int limit_ms(int ms);
 
   private:
     template <typename Check>
