@@ -590,9 +590,15 @@ std::string Pty::screen_text() const {
     return s;
 }
 
+std::string Pty::game_screen_text() const {
+    const GameOrigin o = origin();
+    std::string s;
+    for (int r = 0; r < 25; ++r) s += utf8(cells(o.row + r, o.col, 80)) + "|\n";
+    return s;
+}
+
 testing::AssertionResult Pty::compare_rows(int row0, int col0, int width,
-                                           const std::vector<std::u32string>& want,
-                                           bool allow_timeout) {
+                                           const std::vector<std::u32string>& want, bool game) {
     std::vector<std::u32string> padded = want;
     for (std::u32string& w : padded)
         if (static_cast<int>(w.size()) < width)
@@ -602,22 +608,27 @@ testing::AssertionResult Pty::compare_rows(int row0, int col0, int width,
             if (cells(row0 + static_cast<int>(k), col0, width) != padded[k]) return false;
         return true;
     };
-    if (pump_until(matches, allow_timeout ? default_timeout_ms() : 0))
-        return testing::AssertionSuccess();
+    if (pump_until(matches, default_timeout_ms())) return testing::AssertionSuccess();
     testing::AssertionResult fail = testing::AssertionFailure();
+    const GameOrigin o = game ? origin() : GameOrigin{0, 0};
     for (std::size_t k = 0; k < padded.size(); ++k) {
-        const std::u32string got = cells(row0 + static_cast<int>(k), col0, width);
+        const int r = row0 + static_cast<int>(k);
+        const std::u32string got = cells(r, col0, width);
         if (got != padded[k]) {
-            fail << "terminal row " << row0 + static_cast<int>(k) + 1 << ", from column "
-                 << col0 + 1 << ", differs:\n  expected: " << show_row(padded[k])
+            fail << (game ? "game screen row " : "terminal row ") << r - o.row + 1
+                 << ", from column " << col0 - o.col + 1
+                 << ", differs:\n  expected: " << show_row(padded[k])
                  << "\n  actual:   " << show_row(got) << "\n";
             break;
         }
     }
-    const GameOrigin o = origin();
-    fail << "The terminal (" << cols_ << "x" << rows_ << ", the game screen from column "
-         << o.col + 1 << ", row " << o.row + 1 << "):\nR\"(\n"
-         << screen_text() << ")\"";
+    if (game) {
+        fail << "The game screen (from column " << o.col + 1 << ", row " << o.row + 1 << " of the "
+             << cols_ << "x" << rows_ << " terminal):\nR\"(\n"
+             << game_screen_text() << ")\"";
+    } else {
+        fail << "The terminal (" << cols_ << "x" << rows_ << "):\nR\"(\n" << screen_text() << ")\"";
+    }
     return fail;
 }
 
@@ -653,12 +664,12 @@ testing::AssertionResult Pty::expect_terminal(std::string_view rows) {
     if (static_cast<int>(want.size()) != rows_)
         return testing::AssertionFailure()
                << "the terminal has " << rows_ << " rows, not " << want.size();
-    return compare_rows(0, 0, cols_, want, true);
+    return compare_rows(0, 0, cols_, want, false);
 }
 
 testing::AssertionResult Pty::expect_terminal_text(int row, int col, std::string_view text) {
     const std::u32string t = decode(text);
-    return compare_rows(row - 1, col - 1, static_cast<int>(t.size()), {t}, true);
+    return compare_rows(row - 1, col - 1, static_cast<int>(t.size()), {t}, false);
 }
 
 testing::AssertionResult Pty::expect_cursor(int row, int col) {

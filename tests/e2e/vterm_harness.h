@@ -131,6 +131,8 @@ class Pty {
     const std::string& output() const { return raw_; }
     // What the terminal shows, each row ending in '|', ready to paste.
     std::string screen_text() const;
+    // The same of the 80x25 game screen only.
+    std::string game_screen_text() const;
     // One row of the terminal (1-based), trailing blanks cut.
     std::string terminal_row(int row) const;
     int cols() const { return cols_; }
@@ -152,8 +154,7 @@ class Pty {
     bool read_report();
     std::u32string cells(int row, int col, int width) const;
     testing::AssertionResult compare_rows(int row0, int col0, int width,
-                                          const std::vector<std::u32string>& want,
-                                          bool allow_timeout);
+                                          const std::vector<std::u32string>& want, bool game);
 
     int master_ = -1;
     int slave_ = -1;  // kept open to read the terminal's mode after the end
