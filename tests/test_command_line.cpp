@@ -46,6 +46,20 @@ TEST(CommandLine, NoInAnyCaseSkipsTheTitle) {
     }
 }
 
+TEST(CommandLine, AnyOtherWordOrNoneShowsTheTitle) {
+    const std::string menu = "1. Новая Игра.\n2. Помощь.\n3. Выход.\n";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--plain"}, {"--plain", "none"}, {"--plain", "nO!"}}) {
+        // The title waits for one key, then the menu takes the 3.
+        const BinaryRun r = run_binary(args, " 3");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("В Е Р С И Я  1.2"), std::string::npos) << args.back();
+        EXPECT_TRUE(r.out.size() > menu.size() &&
+                    r.out.compare(r.out.size() - menu.size(), menu.size(), menu) == 0)
+            << args.back();
+    }
+}
+
 TEST(CommandLine, PlainModeEndsAtOnceWhenInputEnds) {
     for (const char* input : {"", "1", "1y", "2"}) {
         const BinaryRun r = run_binary({"--plain", "--seed", "1", "no"}, input);
