@@ -21,6 +21,7 @@ extern "C" void record_signal(int sig) {
             suspend_flag = 1;
             break;
         case SIGWINCH:
+        case SIGCONT:  // after a stop from outside the screen must be drawn again
             resize_flag = 1;
             break;
         default:
@@ -36,7 +37,7 @@ void install_signal_handlers() {
     sa.sa_handler = record_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait must wake up
-    const int recorded[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
+    const int recorded[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
     sigset_t block;
     sigemptyset(&block);
     for (int sig : recorded) {
@@ -54,6 +55,7 @@ void install_signal_handlers() {
     sigdelset(&wait_mask, SIGHUP);
     sigdelset(&wait_mask, SIGTSTP);
     sigdelset(&wait_mask, SIGWINCH);
+    sigdelset(&wait_mask, SIGCONT);
 }
 
 int wait_fd(int fd, int ms, bool events_wanted) {

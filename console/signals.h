@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-// Installs the recording handlers for SIGINT, SIGTERM, SIGHUP, SIGTSTP and
-// SIGWINCH, ignores SIGPIPE, and blocks the recorded signals everywhere but
-// inside wait_fd, so none is lost between a check and a wait.
+// Installs the recording handlers for SIGINT, SIGTERM, SIGHUP, SIGTSTP,
+// SIGWINCH and SIGCONT, ignores SIGPIPE, and blocks the recorded signals
+// everywhere but inside wait_fd, so none is lost between a check and a wait.
 void install_signal_handlers();
 
 // Waits until fd is readable or has hung up (1), ms milliseconds have passed
