@@ -2,7 +2,7 @@
 // in an 80x25 pseudo-terminal, against the floor program waiting for a key;
 // and the CPU ticks each of them uses over five seconds of waiting.
 //
-//     footprint [SECONDS]
+//     footprint [SECONDS [PROGRAM [FLOOR]]]    (another build of the game, another floor)
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,8 +59,8 @@ Figures memory(pid_t pid) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    PtySession game({KOROLEVSTVO_BIN, "no"});
-    PtySession floor({FLOOR_BIN});
+    PtySession game({argc > 2 ? argv[2] : KOROLEVSTVO_BIN, "no"});
+    PtySession floor({argc > 3 ? argv[3] : FLOOR_BIN});
     game.settle(300, 5000);
     floor.settle(300, 5000);
     if (!game.contains("3. Выход.") || !floor.contains("нижняя граница")) {
