@@ -34,6 +34,16 @@ long long cpu_ticks(pid_t pid) {
     return ticks;
 }
 
+// How often a process has gone to sleep and been woken again (its voluntary
+// context switches), from /proc: a program that waits truly sleeps once.
+long long wakeups(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    const std::string field = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + field.size());
+    return -1;
+}
+
 }  // namespace
 
 TEST(IdleSessions, AHundredAtTheMenuUseNoCpuAndEndCleanly) {
@@ -45,14 +55,19 @@ TEST(IdleSessions, AHundredAtTheMenuUseNoCpuAndEndCleanly) {
         ASSERT_TRUE(sessions[k]->expect_text(13, 33, "3. Выход.")) << "session " << k;
 
     // Every one of them is waiting for a key now; over two seconds of it a
-    // program that polls or spins would gather ticks.
-    std::vector<long long> before(SESSIONS);
-    for (int k = 0; k < SESSIONS; ++k) before[k] = cpu_ticks(sessions[k]->pid());
+    // program that spins would gather ticks, and one that polls wake-ups.
+    std::vector<long long> ticks(SESSIONS), woken(SESSIONS);
+    for (int k = 0; k < SESSIONS; ++k) {
+        ticks[k] = cpu_ticks(sessions[k]->pid());
+        woken[k] = wakeups(sessions[k]->pid());
+        ASSERT_GE(ticks[k], 0);
+        ASSERT_GE(woken[k], 0);
+    }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (int k = 0; k < SESSIONS; ++k) {
-        const long long after = cpu_ticks(sessions[k]->pid());
-        ASSERT_GE(before[k], 0);
-        EXPECT_LE(after - before[k], 1) << "session " << k << " used CPU while it waited";
+        const pid_t pid = sessions[k]->pid();
+        EXPECT_LE(cpu_ticks(pid) - ticks[k], 1) << "session " << k << " used CPU while it waited";
+        EXPECT_LE(wakeups(pid) - woken[k], 1) << "session " << k << " woke up while it waited";
     }
 
     for (auto& p : sessions) p->send("3");
