@@ -264,7 +264,7 @@ TEST(FaultWindowClosed, GoneWithinASecondUsingNoCpuAtEveryPrompt) {
 }
 
 TEST(FaultWindowClosed, WhileStoppedByCtrlZ) {
-    const Prompt& at = prompts()[1];
+    const Prompt& at = prompts()[1];  // a y/n question
     Pty p({"--seed", at.seed, "no"}, 80, 25, window_closed_options(false));
     ASSERT_TRUE(reach(p, at));
     p.send(key::CTRL_Z);
