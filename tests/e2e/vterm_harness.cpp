@@ -33,9 +33,20 @@ struct Report {
     long cpu_us;
 };
 
+// A hang-up reaches the session's leader, the shell, which passes it on to the
+// program as bash does: SIGHUP, and SIGCONT only to a stopped program (a
+// continue sent to a running one can break a sanitizer's stop at exit). It is
+// passed on from the handler itself (kill is async-signal-safe), so that no
+// hang-up is lost between two waits.
 volatile sig_atomic_t shell_got_hangup = 0;
+volatile sig_atomic_t shell_game = 0;          // the program's process group
+volatile sig_atomic_t shell_game_stopped = 0;  // the program is stopped
 extern "C" void shell_hangup(int) {
-    if (shell_got_hangup == 0) shell_got_hangup = 1;
+    shell_got_hangup = 1;
+    if (shell_game > 0) {
+        kill(-shell_game, SIGHUP);
+        if (shell_game_stopped) kill(-shell_game, SIGCONT);
+    }
 }
 
 long long now_ms() {
@@ -222,6 +233,7 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
             _exit(127);
         }
         setpgid(game, game);
+        shell_game = game;
         for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) ::signal(sig, SIG_IGN);
         // A hang-up reaches the session's leader; like a shell it passes it on.
         struct sigaction hup {};
@@ -234,18 +246,15 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
             int st = 0;
             struct rusage ru {};
             const pid_t got = wait4(game, &st, WUNTRACED | WCONTINUED, &ru);
-            if (got < 0 && errno == EINTR) {
-                if (shell_got_hangup == 1) {
-                    shell_got_hangup = 2;
-                    kill(-game, SIGHUP);
-                    kill(-game, SIGCONT);
-                }
-                continue;
-            }
+            if (got < 0 && errno == EINTR) continue;
             if (got < 0) _exit(1);
             if (WIFSTOPPED(st)) {
+                shell_game_stopped = 1;
+                // A hang-up that came while it was stopping: it must be woken for it.
+                if (shell_got_hangup) kill(-game, SIGCONT);
                 r = Report{Report::STOPPED, 0, 0};
             } else if (WIFCONTINUED(st)) {
+                shell_game_stopped = 0;
                 r = Report{Report::CONTINUED, 0, 0};
             } else {
                 r = Report{Report::ENDED, st,
