@@ -26,13 +26,13 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
             continue;
         }
         // Collect one conversion: flags, width, precision, length, letter.
-        std::string spec = "%";
+        std::string directive = "%";
         ++p;
-        while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos) spec += *p++;
-        while (*p >= '0' && *p <= '9') spec += *p++;
+        while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos) directive += *p++;
+        while (*p >= '0' && *p <= '9') directive += *p++;
         if (*p == '.') {
-            spec += *p++;
-            while (*p >= '0' && *p <= '9') spec += *p++;
+            directive += *p++;
+            while (*p >= '0' && *p <= '9') directive += *p++;
         }
         while (*p == 'l' || *p == 'h') ++p;  // the length is chosen below from the letter
         const char conv = *p ? *p++ : 's';
@@ -49,12 +49,12 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
                 const long long v = a.kind == PrnArg::INT   ? a.i
                                     : a.kind == PrnArg::DBL ? static_cast<long long>(a.d)
                                                             : 0;
-                len = std::snprintf(buf, sizeof buf, (spec + "ll" + conv).c_str(), v);
+                len = std::snprintf(buf, sizeof buf, (directive + "ll" + conv).c_str(), v);
                 break;
             }
             case 'c': {
                 const int v = a.kind == PrnArg::INT ? static_cast<int>(a.i) : '?';
-                len = std::snprintf(buf, sizeof buf, (spec + 'c').c_str(), v);
+                len = std::snprintf(buf, sizeof buf, (directive + 'c').c_str(), v);
                 break;
             }
             case 'f':
@@ -66,18 +66,18 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
                 const double v = a.kind == PrnArg::DBL   ? a.d
                                  : a.kind == PrnArg::INT ? static_cast<double>(a.i)
                                                          : 0.0;
-                len = std::snprintf(buf, sizeof buf, (spec + conv).c_str(), v);
+                len = std::snprintf(buf, sizeof buf, (directive + conv).c_str(), v);
                 break;
             }
             default: {
                 const char* s = a.kind == PrnArg::STR && a.s ? a.s : "";
                 // A text may be longer than the buffer: width and precision are
                 // never used with texts here, so write it whole.
-                if (spec == "%") {
+                if (directive == "%") {
                     out += s;
                     continue;
                 }
-                len = std::snprintf(buf, sizeof buf, (spec + 's').c_str(), s);
+                len = std::snprintf(buf, sizeof buf, (directive + 's').c_str(), s);
                 break;
             }
         }
