@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -121,7 +122,7 @@ char32_t ascii_fallback(char32_t ch) {
 
 class TermConsole : public Console {
   public:
-    explicit TermConsole(SCREEN* screen) : screen_(screen) {}
+    explicit TermConsole(SCREEN* screen) : screen_(screen) { forget_drawn(); }
     ~TermConsole() override;
 
     void clrscr() override { buf_.clrscr(); }
@@ -146,6 +147,7 @@ class TermConsole : public Console {
     void resize();
     void present();
     void show_notice();
+    void forget_drawn();
     void draw_buffer();
     wchar_t shown(char32_t ch);
     attr_t colour_attr(int colour, short* pair) const;
@@ -158,6 +160,10 @@ class TermConsole : public Console {
     bool notice_shown_ = false;
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
+    // The cells as the window holds them since the last draw; a cell the window
+    // may hold anything in is UNKNOWN_CELL, which no buffer cell equals.
+    static constexpr ScreenCell UNKNOWN_CELL{U'\0', 0xFF};
+    std::array<std::array<ScreenCell, ScreenBuffer::COLS>, ScreenBuffer::ROWS> drawn_;
     KeyDecoder dec_;
     std::mbstate_t mbs_{};
     unsigned char in_[256];
@@ -235,17 +241,31 @@ wchar_t TermConsole::shown(char32_t ch) {
     return w;
 }
 
+// A new window holds none of the game's cells: every one is written again.
+void TermConsole::forget_drawn() {
+    for (auto& row : drawn_) row.fill(UNKNOWN_CELL);
+}
+
+// Puts into the window what changed in the buffer since the last draw: of each
+// row only the span from its first to its last changed cell, so that one echoed
+// digit is one cell for curses to copy and compare, not the whole screen.
 void TermConsole::draw_buffer() {
     cchar_t row[ScreenBuffer::COLS];
     for (int r = 0; r < ScreenBuffer::ROWS; ++r) {
-        for (int c = 0; c < ScreenBuffer::COLS; ++c) {
+        std::array<ScreenCell, ScreenBuffer::COLS>& was = drawn_[r];
+        int first = 0, end = ScreenBuffer::COLS;
+        while (first < end && buf_.at(first, r) == was[first]) ++first;
+        if (first == end) continue;
+        while (buf_.at(end - 1, r) == was[end - 1]) --end;
+        for (int c = first; c < end; ++c) {
             const ScreenCell& cell = buf_.at(c, r);
             short pair = 0;
             const attr_t a = colour_attr(cell.colour, &pair);
             const wchar_t wc[2] = {shown(cell.ch), L'\0'};
-            setcchar(&row[c], wc, a, pair, nullptr);
+            setcchar(&row[c - first], wc, a, pair, nullptr);
+            was[c] = cell;
         }
-        mvwadd_wchnstr(win_, r, 0, row, ScreenBuffer::COLS);
+        mvwadd_wchnstr(win_, r, first, row, end - first);
     }
 }
 
@@ -326,6 +346,7 @@ void TermConsole::present() {
         werase(stdscr);
         wnoutrefresh(stdscr);
         drawn_gen_ = ~uint64_t{0};
+        forget_drawn();
     }
     if (buf_.generation() != drawn_gen_) {
         draw_buffer();
