@@ -1,4 +1,6 @@
 // korolevstvo: rule a small kingdom for up to fifty years.
 #include "console/entry.h"
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) {
+    return run(argc, argv);
+}

@@ -3,6 +3,10 @@
 
 static Console* current = nullptr;
 
-Console& con() { return *current; }
+Console& con() {
+    return *current;
+}
 
-void set_console(Console* c) { current = c; }
+void set_console(Console* c) {
+    current = c;
+}

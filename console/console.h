@@ -18,7 +18,7 @@ struct GameExit {
 };
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
 
     // Clears the screen; the cursor goes to column 1, row 1.

@@ -7,10 +7,12 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 
-static std::string line_buffer;        // the last typed line
-static std::size_t line_pos = 0;       // where its unread words begin
+static std::string line_buffer;   // the last typed line
+static std::size_t line_pos = 0;  // where its unread words begin
 
-static bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+static bool is_blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 bool next_word(const std::string& line, std::size_t& pos, std::string& word) {
     while (pos < line.size() && is_blank(line[pos])) ++pos;

@@ -47,7 +47,9 @@ int32_t get_choice() {
     }
 }
 
-int32_t min(int32_t a, int32_t b) { return a <= b ? a : b; }
+int32_t min(int32_t a, int32_t b) {
+    return a <= b ? a : b;
+}
 
 void wait_key() {
     if (con().getch() == 0) con().getch();

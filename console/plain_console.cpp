@@ -72,9 +72,13 @@ void PlainConsole::line_break() {
     }
 }
 
-void PlainConsole::clrscr() { line_break(); }
+void PlainConsole::clrscr() {
+    line_break();
+}
 
-void PlainConsole::gotoxy(int, int) { line_break(); }
+void PlainConsole::gotoxy(int, int) {
+    line_break();
+}
 
 void PlainConsole::write(std::string_view text) {
     if (text.empty()) return;

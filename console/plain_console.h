@@ -10,7 +10,7 @@
 
 // Where the plain console takes its bytes from.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // The next byte (0 to 255) without taking it, or -1 at the end of input.
     virtual int peek() = 0;
@@ -21,33 +21,33 @@ public:
         return c;
     }
 
-protected:
+  protected:
     virtual void drop() = 0;
 };
 
 // Bytes of a stream (the tests' scripted input).
 class StreamSource : public ByteSource {
-public:
+  public:
     explicit StreamSource(std::istream& in) : in_(in) {}
     int peek() override;
 
-protected:
+  protected:
     void drop() override { in_.get(); }
 
-private:
+  private:
     std::istream& in_;
 };
 
 // Bytes of a file descriptor, read as they come; the wait lets signals in.
 class FdSource : public ByteSource {
-public:
+  public:
     explicit FdSource(int fd) : fd_(fd) {}
     int peek() override;
 
-protected:
+  protected:
     void drop() override { ++pos_; }
 
-private:
+  private:
     int fd_;
     unsigned char buf_[4096];
     std::size_t pos_ = 0, len_ = 0;
@@ -55,7 +55,7 @@ private:
 };
 
 class PlainConsole : public Console {
-public:
+  public:
     // echo_lines: write each line read for a number, as a transcript shows it.
     // tty_fd: the terminal standard input is, put in raw mode for key reads (-1: none).
     PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, int tty_fd = -1);
@@ -72,7 +72,7 @@ public:
     // Puts the terminal back as it was found (also done on destruction).
     void restore();
 
-private:
+  private:
     void line_break();
     void flush_out();
     int next_byte();

@@ -28,7 +28,8 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
         // Collect one conversion: flags, width, precision, length, letter.
         std::string directive = "%";
         ++p;
-        while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos) directive += *p++;
+        while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos)
+            directive += *p++;
         while (*p >= '0' && *p <= '9') directive += *p++;
         if (*p == '.') {
             directive += *p++;
@@ -81,13 +82,16 @@ std::string format_text(const char* fmt, const PrnArg* args, std::size_t n) {
                 break;
             }
         }
-        if (len > 0) out.append(buf, static_cast<std::size_t>(len) < sizeof buf ? len : sizeof buf - 1);
+        if (len > 0)
+            out.append(buf, static_cast<std::size_t>(len) < sizeof buf ? len : sizeof buf - 1);
     }
     return out;
 }
 
 // Most texts of the game have no conversion at all and go out as they stand.
-static bool plain_text(const char* fmt) { return std::strchr(fmt, '%') == nullptr; }
+static bool plain_text(const char* fmt) {
+    return std::strchr(fmt, '%') == nullptr;
+}
 
 void prn_args(const char* fmt, const PrnArg* args, std::size_t n) {
     if (plain_text(fmt)) {

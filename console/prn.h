@@ -25,7 +25,9 @@ PrnArg prn_arg(T v) {
         return PrnArg{PrnArg::STR, 0, 0.0, static_cast<const char*>(v)};
     }
 }
-inline PrnArg prn_arg(const std::string& s) { return PrnArg{PrnArg::STR, 0, 0.0, s.c_str()}; }
+inline PrnArg prn_arg(const std::string& s) {
+    return PrnArg{PrnArg::STR, 0, 0.0, s.c_str()};
+}
 
 // Expands a printf-style format (conversions d i u x c s f lf and their flags,
 // width and precision; "%%") with the given arguments into text.

@@ -75,7 +75,9 @@ int wait_fd(int fd, int ms, bool events_wanted) {
     return 1;
 }
 
-int pending_exit_signal() { return exit_signal; }
+int pending_exit_signal() {
+    return exit_signal;
+}
 
 bool take_suspend() {
     const bool f = suspend_flag != 0;
@@ -91,7 +93,8 @@ bool take_resize() {
 
 void suspend_self() {
     // Let the stop through with its default action, then take it back.
-    struct sigaction dfl {}, old{};
+    struct sigaction dfl {
+    }, old{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &old);

@@ -13,9 +13,17 @@ constexpr int32_t sat32(int64_t v) {
 }
 
 // x * p / 100, multiplied first, truncated toward zero.
-constexpr int32_t share(int32_t x, int64_t p) { return sat32(int64_t{x} * p / 100); }
+constexpr int32_t share(int32_t x, int64_t p) {
+    return sat32(int64_t{x} * p / 100);
+}
 
 // The sum and difference of two amounts, saturated.
-constexpr int32_t sat_add(int32_t a, int64_t b) { return sat32(int64_t{a} + b); }
-constexpr int32_t sat_sub(int32_t a, int64_t b) { return sat32(int64_t{a} - b); }
-constexpr int32_t sat_mul(int32_t a, int64_t b) { return sat32(int64_t{a} * b); }
+constexpr int32_t sat_add(int32_t a, int64_t b) {
+    return sat32(int64_t{a} + b);
+}
+constexpr int32_t sat_sub(int32_t a, int64_t b) {
+    return sat32(int64_t{a} - b);
+}
+constexpr int32_t sat_mul(int32_t a, int64_t b) {
+    return sat32(int64_t{a} * b);
+}

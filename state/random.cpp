@@ -18,8 +18,14 @@ int32_t random(int32_t n) {
     return static_cast<int32_t>(r * n / 32768);
 }
 
-void randomize() { rnd_state = static_cast<uint32_t>(std::time(nullptr)) & 0xffffu; }
+void randomize() {
+    rnd_state = static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
+}
 
-void set_random_state(uint32_t state) { rnd_state = state; }
+void set_random_state(uint32_t state) {
+    rnd_state = state;
+}
 
-uint32_t random_state() { return rnd_state; }
+uint32_t random_state() {
+    return rnd_state;
+}

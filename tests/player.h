@@ -23,7 +23,7 @@ inline bool ends_with(const std::string& s, const std::string& tail) {
 // function sees the whole output so far and gives the bytes to read next;
 // an empty answer is the end of input.
 class PlayerSource : public ByteSource {
-public:
+  public:
     using Decide = std::function<std::string(const std::string& screen)>;
     PlayerSource(std::ostringstream& out, Decide decide) : out_(out), decide_(std::move(decide)) {}
     int peek() override {
@@ -39,10 +39,10 @@ public:
         return static_cast<unsigned char>(pending_[pos_]);
     }
 
-protected:
+  protected:
     void drop() override { ++pos_; }
 
-private:
+  private:
     std::ostringstream& out_;
     Decide decide_;
     std::string pending_;
@@ -69,7 +69,7 @@ inline std::string default_answer(const std::string& s) {
         return std::to_string(std::max<int64_t>(0, std::min<int64_t>(seed, cur_zerno))) + "\n";
     }
     if (ends_with(s, ": ")) return "0\n";  // any other amount asked for
-    return " ";                             // a bare wait for a key
+    return " ";                            // a bare wait for a key
 }
 
 // A player who keeps the kingdom alive: before the grain is allotted the
@@ -77,7 +77,8 @@ inline std::string default_answer(const std::string& s) {
 // illness is treated and the shaman is let in.
 inline std::string keeper_answer(const std::string& s) {
     if (ends_with(s, "Желаете сами распределить расход зерна (y/n): ")) {
-        const int64_t need = (int64_t{cur_krest} + cur_guard) * ed_eat + std::min(cur_krest, cur_land);
+        const int64_t need =
+            (int64_t{cur_krest} + cur_guard) * ed_eat + std::min(cur_krest, cur_land);
         if (cur_zerno < need) cur_zerno = static_cast<int32_t>(std::min<int64_t>(need, 2000000000));
         return "n";
     }

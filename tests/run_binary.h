@@ -52,11 +52,17 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
         char buf[4096];
         if (p[0].revents) {
             const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n > 0) r.out.append(buf, n); else out_open = false;
+            if (n > 0)
+                r.out.append(buf, n);
+            else
+                out_open = false;
         }
         if (p[1].revents) {
             const ssize_t n = read(err[0], buf, sizeof buf);
-            if (n > 0) r.err.append(buf, n); else err_open = false;
+            if (n > 0)
+                r.err.append(buf, n);
+            else
+                err_open = false;
         }
         if (in[1] >= 0 && p[2].revents) {
             const ssize_t n = write(in[1], input.data() + written, input.size() - written);

@@ -17,8 +17,9 @@ TEST(CommandLine, HelpAndVersionExitZero) {
 
 TEST(CommandLine, UnknownOptionsAndBadSeedsExitTwoWithTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"-x"}, {"--seed"}, {"--seed", "abc"}, {"--seed", "-1"},
-        {"--seed", "4294967296"}, {"--seed", "12x"}, {"--seed", ""},
+        {"--bogus"},       {"-x"},           {"--seed"},
+        {"--seed", "abc"}, {"--seed", "-1"}, {"--seed", "4294967296"},
+        {"--seed", "12x"}, {"--seed", ""},
     };
     for (const auto& args : bad) {
         const BinaryRun r = run_binary(args, "3");
@@ -48,8 +49,8 @@ TEST(CommandLine, NoInAnyCaseSkipsTheTitle) {
 
 TEST(CommandLine, AnyOtherWordOrNoneShowsTheTitle) {
     const std::string menu = "1. Новая Игра.\n2. Помощь.\n3. Выход.\n";
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--plain"}, {"--plain", "none"}, {"--plain", "nO!"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--plain"}, {"--plain", "none"}, {"--plain", "nO!"}}) {
         // The title waits for one key, then the menu takes the 3.
         const BinaryRun r = run_binary(args, " 3");
         EXPECT_EQ(r.status, 0);

@@ -99,7 +99,8 @@ TEST(GetChoice, OnlyLatinYAndNAnswer) {
         {"n", 0, "НЕТ"},
         {"N", 0, "НЕТ"},
         {"\x1b"
-         "q1 \r\xd0\xbd\xd1\x82y",  // Esc, letters, digits, blank, Enter and Cyrillic н т are ignored
+         "q1 \r\xd0\xbd\xd1\x82y",  // Esc, letters, digits, blank, Enter and Cyrillic н т are
+                                    // ignored
          1, "ДА"},
         {"\0n", 0, "НЕТ"},
     };
@@ -114,9 +115,10 @@ TEST(GetChoice, OnlyLatinYAndNAnswer) {
 
 TEST(Menu, DrawsItemsAndTakesOnlyTheirDigits) {
     int32_t got = -1;
-    const Script s = run_script("04a\xd0\xb0\x1b" "2", 1, [&] {
-        got = menu(3, "'Новая Игра' 'Помощь' 'Выход'", 33, 11);
-    });
+    const Script s = run_script(
+        "04a\xd0\xb0\x1b"
+        "2",
+        1, [&] { got = menu(3, "'Новая Игра' 'Помощь' 'Выход'", 33, 11); });
     EXPECT_EQ(got, 2);
     EXPECT_EQ(s.out, "1. Новая Игра.\n2. Помощь.\n3. Выход.");
 }
@@ -124,7 +126,10 @@ TEST(Menu, DrawsItemsAndTakesOnlyTheirDigits) {
 TEST(Menu, AnExtendedKeysSecondCodeIsJudgedOnItsOwn) {
     // NUL then '3' is an extended key whose second code equals the digit 3.
     int32_t got = -1;
-    run_script(std::string("\0" "3", 2), 1, [&] { got = menu(3, "'a' 'b' 'c'", 1, 1); });
+    run_script(std::string("\0"
+                           "3",
+                           2),
+               1, [&] { got = menu(3, "'a' 'b' 'c'", 1, 1); });
     EXPECT_EQ(got, 3);
 }
 
@@ -134,15 +139,19 @@ TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
         got = menu(6, "'Золото' 'Земля' x 'Зерно''Крестьяне' 'Гвардия' 'Выход с биржи'", 1, 13);
     });
     EXPECT_EQ(got, 6);
-    EXPECT_EQ(s.out, "1. Золото.\n2. Земля.\n3. Зерно.\n4. Крестьяне.\n5. Гвардия.\n6. Выход с биржи.");
+    EXPECT_EQ(s.out,
+              "1. Золото.\n2. Земля.\n3. Зерно.\n4. Крестьяне.\n5. Гвардия.\n6. Выход с биржи.");
 }
 
 TEST(KeyPause, TakesAnExtendedKeyWhole) {
     int32_t after = -1;
-    const Script s = run_script(std::string("\0" "Hy", 3), 1, [&] {
-        key_pause();
-        after = get_choice();
-    });
+    const Script s = run_script(std::string("\0"
+                                            "Hy",
+                                            3),
+                                1, [&] {
+                                    key_pause();
+                                    after = get_choice();
+                                });
     EXPECT_EQ(after, 1);  // the H (second code of the key) went with the pause
     EXPECT_EQ(s.out, "\n\nНажмите любую клавишу...ДА");
 }

@@ -209,10 +209,13 @@ TEST(YearLoop, TheEndScreenAfterARevolutionTellsIt) {
 
 TEST(YearLoop, EveryGameEndsOnTheEndScreenAndReturnsToTheMenu) {
     int games = 0;
-    const Played p = play_with(8, [&](const std::string& s) -> std::string {
-        if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
-        return default_answer(s);
-    }, [] { play(false); });
+    const Played p = play_with(
+        8,
+        [&](const std::string& s) -> std::string {
+            if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
+            return default_answer(s);
+        },
+        [] { play(false); });
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(games, 3);
     EXPECT_TRUE(ends_with(p.out, "3. Выход.\n"));
@@ -239,22 +242,29 @@ TEST(YearLoop, ASecondGameStartsClean) {
 static const char* const VIZIER = "\n\nВаше Величество, прибыл Главный Визирь с докладом.";
 
 TEST(YearLoop, TheVizierReportsFromTheSecondYearOn) {
-    const Played p = play_with(3, [](const std::string& s) -> std::string {
-        if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 3 ? "n" : "y";
-        return keeper_answer(s);
-    }, new_game);
+    const Played p = play_with(
+        3,
+        [](const std::string& s) -> std::string {
+            if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 3 ? "n" : "y";
+            return keeper_answer(s);
+        },
+        new_game);
     EXPECT_EQ(count_of(p.out, VIZIER), 2);
     const std::size_t year2 = at(p.out, "Состояние Ваших дел на 2-й год правления.");
     EXPECT_GT(p.out.find(VIZIER), year2);
     // Right after the status table, before the exchange step.
-    EXPECT_NE(p.out.find("╚════════════════╧════════════╝" + std::string(VIZIER)), std::string::npos);
+    EXPECT_NE(p.out.find("╚════════════════╧════════════╝" + std::string(VIZIER)),
+              std::string::npos);
 }
 
 TEST(YearLoop, AReignDeclinedInYearSevenIsHeadedAndScoredAsSevenYears) {
-    const Played p = play_with(3, [](const std::string& s) -> std::string {
-        if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 7 ? "n" : "y";
-        return keeper_answer(s);
-    }, new_game);
+    const Played p = play_with(
+        3,
+        [](const std::string& s) -> std::string {
+            if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= 7 ? "n" : "y";
+            return keeper_answer(s);
+        },
+        new_game);
     EXPECT_EQ(count_of(p.out, RULE_ON_Q), 7);
     const std::size_t end = at(p.out, "Ваше правление завершилось...\n");
     at(p.out, "\n                   Состояние Ваших дел после 7 лет правления.", end);
@@ -284,13 +294,16 @@ TEST(YearLoop, TheKingFallsIllEveryTimeInTheFiftiethYear) {
 
 TEST(YearLoop, ASecondGameStartsFromTheSameReserves) {
     int games = 0;
-    const Played p = play_with(4, [&](const std::string& s) -> std::string {
-        if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
-        if (ends_with(s, RULE_ON_Q)) return "n";
-        if (ends_with(s, "Желаете торговать на бирже (y/n)? ")) return "y";
-        if (ends_with(s, "6. Выход с биржи.")) return "6";
-        return keeper_answer(s);
-    }, [] { play(false); });
+    const Played p = play_with(
+        4,
+        [&](const std::string& s) -> std::string {
+            if (ends_with(s, "3. Выход.")) return ++games > 2 ? "3" : "1";
+            if (ends_with(s, RULE_ON_Q)) return "n";
+            if (ends_with(s, "Желаете торговать на бирже (y/n)? ")) return "y";
+            if (ends_with(s, "6. Выход с биржи.")) return "6";
+            return keeper_answer(s);
+        },
+        [] { play(false); });
     const std::string first_year =
         "\n                   Состояние Ваших дел на 1-й год правления."
         "\nНаличность в казне: 10000 руб."
