@@ -8,6 +8,7 @@ void ScreenBuffer::clrscr() {
     col_ = row_ = 0;
     owed_ = false;
     ++generation_;
+    ++clears_;
 }
 
 void ScreenBuffer::gotoxy(int col, int row) {
@@ -20,6 +21,7 @@ void ScreenBuffer::gotoxy(int col, int row) {
 void ScreenBuffer::scroll_up() {
     for (int r = 1; r < ROWS; ++r) cells_[r - 1] = cells_[r];
     cells_[ROWS - 1].fill(ScreenCell{U' ', colour_});
+    ++scrolls_;
 }
 
 // To column 0 of the next row; from the bottom row the screen scrolls.

@@ -48,6 +48,10 @@ class ScreenBuffer {
     std::string row_text(int row) const;
     // Counts the changes of the screen (a backend redraws only when it moved).
     uint64_t generation() const { return generation_; }
+    // Count the times the screen scrolled up by a row, and the times it was
+    // cleared, so a backend can scroll what it last drew instead of drawing anew.
+    uint64_t scrolls() const { return scrolls_; }
+    uint64_t clears() const { return clears_; }
 
   private:
     void new_line();
@@ -60,4 +64,5 @@ class ScreenBuffer {
     bool owed_ = false;
     uint8_t colour_ = 7;
     uint64_t generation_ = 0;
+    uint64_t scrolls_ = 0, clears_ = 0;
 };

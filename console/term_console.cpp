@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -164,6 +165,7 @@ class TermConsole : public Console {
     // may hold anything in is UNKNOWN_CELL, which no buffer cell equals.
     static constexpr ScreenCell UNKNOWN_CELL{U'\0', 0xFF};
     std::array<std::array<ScreenCell, ScreenBuffer::COLS>, ScreenBuffer::ROWS> drawn_;
+    uint64_t drawn_scrolls_ = 0, drawn_clears_ = 0;  // the buffer's counts at the last draw
     KeyDecoder dec_;
     std::mbstate_t mbs_{};
     unsigned char in_[256];
@@ -244,12 +246,31 @@ wchar_t TermConsole::shown(char32_t ch) {
 // A new window holds none of the game's cells: every one is written again.
 void TermConsole::forget_drawn() {
     for (auto& row : drawn_) row.fill(UNKNOWN_CELL);
+    drawn_scrolls_ = buf_.scrolls();
+    drawn_clears_ = buf_.clears();
 }
 
 // Puts into the window what changed in the buffer since the last draw: of each
 // row only the span from its first to its last changed cell, so that one echoed
 // digit is one cell for curses to copy and compare, not the whole screen.
 void TermConsole::draw_buffer() {
+    // Where the screen scrolled, the window and the copy scroll as much first,
+    // and only the rows that came in at the bottom are written whole. After a
+    // clear, or when every row scrolled away, there is nothing worth keeping:
+    // the changes are drawn as they stand.
+    const uint64_t up = buf_.scrolls() - drawn_scrolls_;
+    if (up > 0 && up < ScreenBuffer::ROWS && buf_.clears() == drawn_clears_) {
+        const int n = static_cast<int>(up);
+        scrollok(win_, TRUE);
+        wscrl(win_, n);
+        scrollok(win_, FALSE);  // so writing the bottom right cell never scrolls
+        std::move(drawn_.begin() + n, drawn_.end(), drawn_.begin());
+        for (int r = ScreenBuffer::ROWS - n; r < ScreenBuffer::ROWS; ++r)
+            drawn_[r].fill(UNKNOWN_CELL);  // blanks of the window's own background
+    }
+    drawn_scrolls_ = buf_.scrolls();
+    drawn_clears_ = buf_.clears();
+
     cchar_t row[ScreenBuffer::COLS];
     for (int r = 0; r < ScreenBuffer::ROWS; ++r) {
         std::array<ScreenCell, ScreenBuffer::COLS>& was = drawn_[r];
