@@ -62,6 +62,9 @@ TEST(TerminalScreen, ScrolledScreensStandAsAWholeRedrawShowsThem) {
         const std::string drawn = p.game_screen_text();
         p.send(key::CTRL_Z);
         ASSERT_TRUE(p.wait_stopped());
+        // The stop gave the terminal back (and what it wrote is read), so the
+        // check below sees the redraw, not the screen of before the stop.
+        ASSERT_TRUE(p.terminal_restored());
         p.signal(SIGCONT);
         EXPECT_TRUE(p.expect_screen(drawn));
     }

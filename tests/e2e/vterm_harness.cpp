@@ -497,6 +497,9 @@ void Pty::send(std::string_view typed) {
 }
 
 void Pty::signal(int sig) {
+    // A continued program is no longer stopped, whenever the shell's report of
+    // it comes: a later wait_stopped waits for a stop of its own.
+    if (sig == SIGCONT) stopped_ = false;
     if (game_ > 0 && !exit_.exited) kill(game_, sig);
 }
 
