@@ -35,7 +35,8 @@ bool set_seed(Options& o, std::string_view s) {
 }
 
 const OptionSpec OPTIONS[] = {
-    {"--plain", 0, nullptr, nullptr, "простой текстовый режим, без управления экраном",
+    {"--plain", 0, nullptr, nullptr,
+     "простой текстовый режим: для каналов и программ чтения с экрана",
      [](Options& o, std::string_view) {
          o.plain = true;
          return true;
