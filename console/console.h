@@ -39,6 +39,9 @@ class Console {
     virtual std::string read_line() = 0;
     // Pauses for ms milliseconds, showing what has been drawn so far.
     virtual void delay(int ms) = 0;
+    // Whether frames drawn one over another are seen as motion. Where they are
+    // not (a text stream), a screen that slides shows only its last frame.
+    virtual bool animates() const { return true; }
 };
 
 // The console of this run; set once at start (or by a test).

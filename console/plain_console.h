@@ -68,6 +68,7 @@ class PlainConsole : public Console {
     int getch() override;
     std::string read_line() override;
     void delay(int) override {}
+    bool animates() const override { return false; }
 
     // Puts the terminal back as it was found (also done on destruction).
     void restore();

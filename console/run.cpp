@@ -1,6 +1,5 @@
 // The command line and the choice of console: the terminal when standard input
 // and output are a terminal that can be driven, the plain stream otherwise.
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,9 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/entry.h"
 #include "console/plain_console.h"
@@ -20,29 +21,9 @@
 
 const char* const KOROLEVSTVO_VERSION = "1.2.0";
 
-static const char* const USAGE = "korolevstvo [--plain] [--seed N] [--help] [--version] [no]";
-
-static void print_help() {
-    std::printf(
-        "Использование: %s\n"
-        "\n"
-        "Королевство: пошаговая игра, в которой Вы правите королевством до 50 лет.\n"
-        "\n"
-        "  --plain     простой текстовый режим: без управления экраном, для каналов,\n"
-        "              сценариев и программ чтения с экрана\n"
-        "  --seed N    начальное состояние генератора случайных чисел (0..4294967295),\n"
-        "              чтобы партию можно было повторить; можно и --seed=N\n"
-        "  --help      показать эту справку и выйти\n"
-        "  --version   показать версию и выйти\n"
-        "  no          не показывать заставку (слово пишется любыми буквами)\n"
-        "\n"
-        "Подробнее: man korolevstvo\n",
-        USAGE);
-}
-
+// A usage error: the reason on one line, then where to read more; status 2.
 static int usage_error(const std::string& what) {
-    std::fprintf(stderr, "korolevstvo: %s\n", what.c_str());
-    std::fprintf(stderr, "Использование: %s\n", USAGE);
+    std::fprintf(stderr, "korolevstvo: %s\nПодробнее: korolevstvo --help\n", what.c_str());
     return 2;
 }
 
@@ -93,69 +74,37 @@ class FdOutBuf : public std::streambuf {
 };
 }  // namespace
 
-// A decimal seed from 0 to 4294967295, digits only.
-static bool parse_seed(std::string_view s, uint32_t* out) {
-    if (s.empty() || s.size() > 10) return false;
-    uint64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (v > 0xffffffffull) return false;
-    *out = static_cast<uint32_t>(v);
-    return true;
-}
-
 int run(int argc, char** argv) {
-    bool plain = false;
-    bool seeded = false;
-    uint32_t seed = 0;
-    const char* first_arg = nullptr;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view a = argv[k];
-        if (a == "--help") {
-            print_help();
-            return 0;
-        }
-        if (a == "--version") {
-            std::printf("korolevstvo %s\n", KOROLEVSTVO_VERSION);
-            return 0;
-        }
-        if (first_arg) continue;  // options stand before the game's own argument
-        if (a == "--plain") {
-            plain = true;
-        } else if (a == "--seed" || a.rfind("--seed=", 0) == 0) {
-            std::string_view v;
-            if (a == "--seed") {
-                if (k + 1 >= argc) return usage_error("после --seed нужно число");
-                v = argv[++k];
-            } else {
-                v = a.substr(7);
-            }
-            if (!parse_seed(v, &seed))
-                return usage_error("неверное начальное число: " + std::string(v));
-            seeded = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("неизвестный параметр: " + std::string(a));
-        } else {
-            first_arg = argv[k];
-        }
+    const CommandLine cl = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (!cl.error.empty()) return usage_error(cl.error);
+    const Options& opt = cl.options;
+    if (opt.action == Options::Action::HELP) {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (opt.action == Options::Action::VERSION) {
+        std::printf("korolevstvo %s\n", KOROLEVSTVO_VERSION);
+        return 0;
     }
 
-    if (seeded) {
-        set_random_state(seed);
+    if (opt.seed) {
+        set_random_state(*opt.seed);
     } else {
         randomize();
     }
-    const bool show_title = !(first_arg && strcasecmp(first_arg, "no") == 0);
+    const bool show_title = !skips_title(opt);
 
     install_signal_handlers();
 
+    // The plain console chosen by itself is told on standard error, so that a
+    // player whose screen stays blank (the output sent to a file) knows why.
     Console* term = nullptr;
-    if (!plain && isatty(STDOUT_FILENO)) {
+    if (!opt.plain) {
         std::string why;
-        if (!isatty(STDIN_FILENO)) {
-            why = "стандартный ввод - не терминал";
+        if (!isatty(STDOUT_FILENO)) {
+            why = "стандартный вывод — не терминал";
+        } else if (!isatty(STDIN_FILENO)) {
+            why = "стандартный ввод — не терминал";
         } else {
             term = open_terminal_console(&why);
         }

@@ -1,63 +1,169 @@
-// The command line: options, the seed, the game's own argument, exit statuses.
+// The command line through the real binary: options anywhere on the line, the
+// seed, "--", the game's own word, each usage error with its text and status,
+// and the note when the plain console is chosen by itself.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "run_binary.h"
 
-static const char* const SYNOPSIS = "korolevstvo [--plain] [--seed N] [--help] [--version] [no]";
+namespace {
 
-TEST(CommandLine, HelpAndVersionExitZero) {
-    BinaryRun r = run_binary({"--help"}, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(SYNOPSIS), std::string::npos);
-    EXPECT_NE(r.out.find("--seed N"), std::string::npos);
-    r = run_binary({"--version"}, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("korolevstvo ", 0), 0u);
+using Args = std::vector<std::string>;
+
+const std::string MENU = "1. Новая Игра.\n2. Помощь.\n3. Выход.\n";
+const std::string NOTE =
+    "korolevstvo: стандартный вывод — не терминал; включён простой режим (--plain)\n";
+// A game's first years, long enough that the generator shows in the output.
+const std::string KEYS = "1nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
+
+std::string joined(const Args& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s;
 }
 
-TEST(CommandLine, UnknownOptionsAndBadSeedsExitTwoWithTheUsage) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},       {"-x"},           {"--seed"},
-        {"--seed", "abc"}, {"--seed", "-1"}, {"--seed", "4294967296"},
-        {"--seed", "12x"}, {"--seed", ""},
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Characters, not bytes: the help is read on an 80-column screen.
+std::size_t columns(const std::string& line) {
+    std::size_t n = 0;
+    for (const char c : line) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+TEST(CommandLine, OptionsStandAnywhereAndTheSeedTakesBothForms) {
+    const BinaryRun ref = run_binary({"--plain", "--seed", "5", "no"}, KEYS);
+    ASSERT_EQ(ref.status, 0);
+    ASSERT_EQ(ref.out.rfind(MENU, 0), 0u);
+    // The seed is what makes the game: another one plays another game.
+    EXPECT_NE(run_binary({"--plain", "--seed", "6", "no"}, KEYS).out, ref.out);
+    const Args same[] = {
+        {"no", "--plain", "--seed", "5"},       {"--seed=5", "no", "--plain"},
+        {"--plain", "no", "--seed=5"},          {"--seed", "7", "--plain", "--seed", "5", "no"},
+        {"--seed", "005", "--plain", "NO"},     {"--plain", "no", "extra", "--seed", "5"},
+        {"--plain", "--seed", "5", "--", "no"},
     };
-    for (const auto& args : bad) {
-        const BinaryRun r = run_binary(args, "3");
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_NE(r.err.find(SYNOPSIS), std::string::npos) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-    }
-}
-
-TEST(CommandLine, TheLargestSeedIsTakenAndASeedReplaysAGame) {
-    const std::string keys = "1nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn";
-    const BinaryRun a = run_binary({"--plain", "--seed", "4294967295", "no"}, keys);
-    const BinaryRun b = run_binary({"--seed=4294967295", "--plain", "no"}, keys);
-    EXPECT_EQ(a.status, 0);
-    EXPECT_EQ(a.out, b.out);
-    const BinaryRun c = run_binary({"--plain", "--seed", "7", "no"}, keys);
-    EXPECT_NE(a.out, c.out);
-}
-
-TEST(CommandLine, NoInAnyCaseSkipsTheTitle) {
-    for (const char* arg : {"no", "No", "NO", "nO"}) {
-        const BinaryRun r = run_binary({"--plain", "--seed", "1", arg}, "3");
-        EXPECT_EQ(r.status, 0) << arg;
-        EXPECT_EQ(r.out, "1. Новая Игра.\n2. Помощь.\n3. Выход.\n") << arg;
-    }
-}
-
-TEST(CommandLine, AnyOtherWordOrNoneShowsTheTitle) {
-    const std::string menu = "1. Новая Игра.\n2. Помощь.\n3. Выход.\n";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--plain"}, {"--plain", "none"}, {"--plain", "nO!"}}) {
-        // The title waits for one key, then the menu takes the 3.
-        const BinaryRun r = run_binary(args, " 3");
+    for (const Args& args : same) {
+        SCOPED_TRACE(joined(args));
+        const BinaryRun r = run_binary(args, KEYS);
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("В Е Р С И Я  1.2"), std::string::npos) << args.back();
-        EXPECT_TRUE(r.out.size() > menu.size() &&
-                    r.out.compare(r.out.size() - menu.size(), menu.size(), menu) == 0)
-            << args.back();
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, ref.out);
+    }
+    // Both ends of the range are taken.
+    for (const char* seed : {"0", "4294967295"}) {
+        const BinaryRun a = run_binary({"--plain", "--seed", seed, "no"}, KEYS);
+        const BinaryRun b = run_binary({"no", "--seed=" + std::string(seed), "--plain"}, KEYS);
+        EXPECT_EQ(a.status, 0) << seed;
+        EXPECT_EQ(a.out, b.out) << seed;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
+    const BinaryRun help = run_binary({"--help"}, "");
+    ASSERT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(
+                  "Использование: korolevstvo [--plain] [--seed N] [--help] [--version] [no]\n", 0),
+              0u);
+    for (const char* line : {"  --plain ", "  --seed N ", "  -h, --help ", "  --version ", "  no "})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    // Every line fits the screen; the help is the same however it is asked for.
+    std::size_t from = 0;
+    for (std::size_t to; (to = help.out.find('\n', from)) != std::string::npos; from = to + 1)
+        EXPECT_LE(columns(help.out.substr(from, to - from)), 79u)
+            << help.out.substr(from, to - from);
+    const Args helps[] = {{"-h"},
+                          {"no", "-h"},
+                          {"--plain", "--seed", "1", "--help"},
+                          {"--help", "--bogus"},
+                          {"--help", "--version"}};
+    for (const Args& args : helps) {
+        const BinaryRun r = run_binary(args, "3");
+        EXPECT_EQ(r.status, 0) << joined(args);
+        EXPECT_EQ(r.out, help.out) << joined(args);
+        EXPECT_EQ(r.err, "") << joined(args);
+    }
+    for (const Args& args : {Args{"--version"}, Args{"no", "--plain", "--version", "--help"}}) {
+        const BinaryRun r = run_binary(args, "3");
+        EXPECT_EQ(r.status, 0) << joined(args);
+        EXPECT_EQ(r.out, "korolevstvo 1.2.0\n") << joined(args);
+    }
+}
+
+TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
+    const std::string seed = " (нужно целое от 0 до 4 294 967 295)";
+    struct Case {
+        Args args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "неизвестный параметр: «--bogus»"},
+        {{"--plain", "no", "--bogus"}, "неизвестный параметр: «--bogus»"},
+        {{"--bogus=3"}, "неизвестный параметр: «--bogus»"},
+        {{"-x"}, "неизвестный параметр: «-x»"},
+        {{"-hv"}, "неизвестный параметр: «-hv»"},
+        {{"--Plain"}, "неизвестный параметр: «--Plain»"},
+        {{"--bogus", "--help"}, "неизвестный параметр: «--bogus»"},
+        {{"--seed"}, "не указано значение --seed" + seed},
+        {{"no", "--plain", "--seed"}, "не указано значение --seed" + seed},
+        {{"--seed", "abc"}, "неверное значение --seed: «abc»" + seed},
+        {{"--seed=abc", "no"}, "неверное значение --seed: «abc»" + seed},
+        {{"--seed", "-1"}, "неверное значение --seed: «-1»" + seed},
+        {{"--seed", "4294967296"}, "неверное значение --seed: «4294967296»" + seed},
+        {{"--seed=99999999999999999999"},
+         "неверное значение --seed: «99999999999999999999»" + seed},
+        {{"--seed", "12x"}, "неверное значение --seed: «12x»" + seed},
+        {{"--seed", "+5"}, "неверное значение --seed: «+5»" + seed},
+        {{"--seed", ""}, "неверное значение --seed: «»" + seed},
+        {{"--seed="}, "неверное значение --seed: «»" + seed},
+        {{"--seed", "--plain"}, "неверное значение --seed: «--plain»" + seed},
+        {{"--plain=yes"}, "параметр --plain не принимает значения: «--plain=yes»"},
+        {{"no", "--help=1"}, "параметр --help не принимает значения: «--help=1»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        const BinaryRun r = run_binary(c.args, "3");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "korolevstvo: " + c.message + "\nПодробнее: korolevstvo --help\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, TheFirstWordDecidesTheTitle) {
+    struct Case {
+        Args args;
+        bool title;
+    };
+    const Case cases[] = {
+        {{"--plain", "no"}, false},       {{"--plain", "No"}, false},
+        {{"NO", "--plain"}, false},       {{"--plain", "nO", "yes"}, false},
+        {{"--plain", "--", "no"}, false}, {{"--plain"}, true},
+        {{"--plain", "none"}, true},      {{"--plain", "nO!"}, true},
+        {{"--plain", "yes", "no"}, true}, {{"--plain", "-"}, true},
+        {{"--plain", ""}, true},          {{"--plain", "--", "--bogus", "no"}, true},
+        {{"--plain", "--", "-h"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        // The title waits for one key, then the menu takes the 3.
+        const BinaryRun r = run_binary(c.args, c.title ? " 3" : "3");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        if (c.title) {
+            EXPECT_TRUE(ends_with(r.out,
+                                  "\nВ Е Р С И Я  1.2\n"
+                                  "Королевство: издание для современных терминалов\n" +
+                                      MENU))
+                << r.out;
+        } else {
+            EXPECT_EQ(r.out, MENU);
+        }
     }
 }
 
@@ -68,9 +174,16 @@ TEST(CommandLine, PlainModeEndsAtOnceWhenInputEnds) {
     }
 }
 
-TEST(CommandLine, OutputThatIsNotATerminalChoosesThePlainConsoleSilently) {
-    const BinaryRun r = run_binary({"no"}, "3");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "1. Новая Игра.\n2. Помощь.\n3. Выход.\n");
+TEST(CommandLine, OutputThatIsNotATerminalChoosesThePlainConsoleAndSaysSo) {
+    const Args told[] = {{"no"}, {"--seed", "3", "no"}};
+    for (const Args& args : told) {
+        const BinaryRun r = run_binary(args, "3");
+        EXPECT_EQ(r.status, 0) << joined(args);
+        EXPECT_EQ(r.out, MENU) << joined(args);
+        EXPECT_EQ(r.err, NOTE) << joined(args);
+    }
+    // Asked for, it goes without a word.
+    const BinaryRun r = run_binary({"no", "--plain"}, "3");
+    EXPECT_EQ(r.out, MENU);
     EXPECT_EQ(r.err, "");
 }

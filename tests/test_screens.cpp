@@ -26,7 +26,10 @@ struct Write {
 
 class ScreenConsole : public Console {
   public:
-    explicit ScreenConsole(std::string keys = {}) : keys_(keys.begin(), keys.end()) { clear(); }
+    explicit ScreenConsole(std::string keys = {}, bool animates = true)
+        : keys_(keys.begin(), keys.end()), animates_(animates) {
+        clear();
+    }
 
     void clrscr() override {
         clear();
@@ -52,6 +55,7 @@ class ScreenConsole : public Console {
         delays.push_back(ms);
         if (ms == 20) frames.push_back(rows());
     }
+    bool animates() const override { return animates_; }
 
     // The screen as 25 rows of 80 characters.
     std::vector<std::string> rows() const {
@@ -110,6 +114,7 @@ class ScreenConsole : public Console {
     }
 
     std::deque<char> keys_;
+    bool animates_;
     std::vector<std::vector<std::string>> cells_;
     int x_ = 1, y_ = 1;
 };
@@ -298,6 +303,28 @@ TEST(Intro, FinalFrameWaitsForAKey) {
     EXPECT_EQ(joined(sc.waits[0]), expected) << joined(sc.waits[0]);
 }
 
+TEST(Intro, AConsoleWithoutMotionGetsTheLastFrameAloneAtOnce) {
+    ScreenConsole slide("x");
+    on_screen(slide, intro);
+    ScreenConsole still("x", false);
+    on_screen(still, intro);
+    // The same picture waits for the same one key, with no pause and no frame
+    // before it, and nothing drawn twice or blank.
+    ASSERT_EQ(still.waits.size(), 1u);
+    EXPECT_EQ(joined(still.waits[0]), joined(slide.waits[0]));
+    EXPECT_EQ(still.delays, std::vector<int>{});
+    EXPECT_EQ(still.calls, (std::vector<std::string>{"textcolor 7", "clrscr"}));
+    std::vector<std::string> at;
+    for (const Write& w : still.writes) {
+        EXPECT_NE(w.text.find_first_not_of(' '), std::string::npos) << w.y;
+        at.push_back(std::to_string(w.x) + "," + std::to_string(w.y));
+    }
+    EXPECT_EQ(at, (std::vector<std::string>{"1,7", "1,8", "1,9", "1,10", "1,11", "1,13", "1,14",
+                                            "1,15", "1,16", "1,17", "1,18", "33,20", "21,22"}));
+    EXPECT_EQ(still.writes[11].text, "В Е Р С И Я  1.2");
+    EXPECT_TRUE(still.writes[11].direct);
+}
+
 TEST(Intro, StaysWithinTheScreenAndKeepsItsPace) {
     ScreenConsole sc("x");
     on_screen(sc, intro);
@@ -352,9 +379,12 @@ TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {
         EXPECT_EQ(s.status, 0);
         EXPECT_EQ(next, c.next);
     }
-    // The plain console shows the typed lines whole, each on its own line.
+    // The plain console shows the last frame alone: the two words, one line a
+    // row of letters, then the two lines whole (tests/transcripts/title_plain).
     const Script s = run_script("x", 1, intro);
     EXPECT_FALSE(s.ended_by_input);
+    EXPECT_EQ(count_of(s.out, "\n"), 11 + 2);
+    EXPECT_EQ(count_of(s.out, "В Е Р С И Я"), 1);
     const std::string tail =
         "\nВ Е Р С И Я  1.2\nКоролевство: издание для современных терминалов\n";
     ASSERT_GE(s.out.size(), tail.size());

@@ -374,7 +374,7 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
         {"a file ending in a number", From::FILE, "Укажите расход зерна на еду: 60",
          "Укажите расход зерна на посев: "},
     };
-    const char* const note = "стандартный ввод - не терминал; включён простой режим (--plain)";
+    const char* const note = "стандартный ввод — не терминал; включён простой режим (--plain)";
     for (const bool told : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (told ? " with --plain" : " without --plain"));

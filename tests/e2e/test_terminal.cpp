@@ -196,7 +196,7 @@ TEST(TerminalFallback, PlainModeAtTheEndOfInputExitsAtOnce) {
         const char* note;  // on standard error, the terminal too
     };
     const Case cases[] = {
-        {{"--seed", "1", "no"}, "стандартный ввод - не терминал; включён простой режим (--plain)"},
+        {{"--seed", "1", "no"}, "стандартный ввод — не терминал; включён простой режим (--plain)"},
         {{"--plain", "--seed", "1", "no"}, nullptr},
     };
     for (const Case& c : cases) {

@@ -1,14 +1,20 @@
 # Plays DIR/NAME.in through the plain console and compares the output with
+# DIR/NAME.out byte for byte. NAME.seed gives the seed (1 when there is none);
+# NAME.args the words after it, instead of "no" (an empty file: the title shows).
 if(NOT WORK)
   set(WORK ${CMAKE_CURRENT_BINARY_DIR})
 endif()
-# DIR/NAME.out byte for byte.
 set(seed 1)
 if(EXISTS ${DIR}/${NAME}.seed)
   file(STRINGS ${DIR}/${NAME}.seed seed LIMIT_COUNT 1)
 endif()
+set(args no)
+if(EXISTS ${DIR}/${NAME}.args)
+  file(READ ${DIR}/${NAME}.args args)
+  separate_arguments(args UNIX_COMMAND "${args}")
+endif()
 execute_process(
-  COMMAND ${PROGRAM} --plain --seed ${seed} no
+  COMMAND ${PROGRAM} --plain --seed ${seed} ${args}
   INPUT_FILE ${DIR}/${NAME}.in
   OUTPUT_FILE ${WORK}/${NAME}.actual
   RESULT_VARIABLE rc

@@ -1,0 +1,166 @@
+// The command line: one table of options, read GNU style, and the help made
+// from the same table, so an option is added in one place.
+#include "console/command_line.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// Takes an option's value into the options; false for a value it cannot be.
+using Apply = bool (*)(Options& o, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;  // the long name, "--seed"
+    char short_name;        // "-h" is "--help"; 0 for none
+    const char* value;      // the value's name in the help ("N"); nullptr: a flag
+    const char* takes;      // what the value must be, for the error texts
+    const char* help;       // the option's line in the help
+    Apply apply;
+};
+
+// A decimal from 0 to 4294967295, digits only (leading zeros are fine).
+bool set_seed(Options& o, std::string_view s) {
+    if (s.empty()) return false;
+    uint64_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > 0xffffffffull) return false;
+    }
+    o.seed = static_cast<uint32_t>(v);
+    return true;
+}
+
+const OptionSpec OPTIONS[] = {
+    {"--plain", 0, nullptr, nullptr,
+     "простой текстовый режим: для каналов и программ чтения с экрана",
+     [](Options& o, std::string_view) {
+         o.plain = true;
+         return true;
+     }},
+    {"--seed", 0, "N", "целое от 0 до 4 294 967 295",
+     "начальное число генератора, от 0 до 4 294 967 295", set_seed},
+    {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
+     [](Options& o, std::string_view) {
+         o.action = Options::Action::HELP;
+         return true;
+     }},
+    {"--version", 0, nullptr, nullptr, "показать версию и выйти",
+     [](Options& o, std::string_view) {
+         o.action = Options::Action::VERSION;
+         return true;
+     }},
+};
+
+const OptionSpec* find_long(std::string_view name) {
+    for (const OptionSpec& s : OPTIONS)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const OptionSpec* find_short(char c) {
+    for (const OptionSpec& s : OPTIONS)
+        if (s.short_name != 0 && s.short_name == c) return &s;
+    return nullptr;
+}
+
+std::string quoted(std::string_view s) {
+    return "«" + std::string(s) + "»";
+}
+
+CommandLine failed(std::string why) {
+    CommandLine r;
+    r.error = std::move(why);
+    return r;
+}
+
+}  // namespace
+
+const char* const SYNOPSIS = "korolevstvo [--plain] [--seed N] [--help] [--version] [no]";
+
+CommandLine parse_command_line(const std::vector<std::string_view>& args) {
+    CommandLine r;
+    bool options_ended = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string_view a = args[k];
+        // A lone "-" is a word, as it is to most programs.
+        if (options_ended || a.size() < 2 || a[0] != '-') {
+            if (!r.options.word) r.options.word = std::string(a);
+            continue;
+        }
+        if (a == "--") {
+            options_ended = true;
+            continue;
+        }
+        std::string_view name = a;
+        std::optional<std::string_view> value;
+        const OptionSpec* spec = nullptr;
+        if (a[1] == '-') {
+            const std::size_t eq = a.find('=');
+            if (eq != std::string_view::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+            }
+            spec = find_long(name);
+        } else if (a.size() == 2) {
+            spec = find_short(a[1]);
+        }
+        if (!spec) return failed("неизвестный параметр: " + quoted(name));
+        const std::string shown(spec->name);
+        if (spec->value) {
+            // The next word is the value whatever it looks like: "--seed -1"
+            // is a bad seed, not an unknown option.
+            if (!value) {
+                if (k + 1 >= args.size())
+                    return failed("не указано значение " + shown + " (нужно " + spec->takes + ")");
+                value = args[++k];
+            }
+            if (!spec->apply(r.options, *value))
+                return failed("неверное значение " + shown + ": " + quoted(*value) + " (нужно " +
+                              spec->takes + ")");
+        } else {
+            if (value) return failed("параметр " + shown + " не принимает значения: " + quoted(a));
+            spec->apply(r.options, {});
+        }
+        if (r.options.action != Options::Action::PLAY) break;
+    }
+    return r;
+}
+
+bool skips_title(const Options& o) {
+    return o.word && strcasecmp(o.word->c_str(), "no") == 0;
+}
+
+std::string help_text() {
+    struct Line {
+        std::string label;
+        const char* help;
+    };
+    std::vector<Line> lines;
+    for (const OptionSpec& s : OPTIONS) {
+        std::string label;
+        if (s.short_name != 0) label = std::string("-") + s.short_name + ", ";
+        label += s.name;
+        if (s.value) label += std::string(" ") + s.value;
+        lines.push_back({label, s.help});
+    }
+    lines.push_back({"no", "не показывать заставку (регистр букв не важен)"});
+    std::size_t width = 0;
+    for (const Line& l : lines) width = std::max(width, l.label.size());
+
+    std::string out = std::string("Использование: ") + SYNOPSIS + "\n\n";
+    out += "Королевство — пошаговая игра: Вы правите королевством не дольше 50 лет.\n\n";
+    for (const Line& l : lines)
+        out += "  " + l.label + std::string(width + 2 - l.label.size(), ' ') + l.help + "\n";
+    out +=
+        "\n"
+        "Параметры можно писать в любом месте строки; --seed=N — то же, что --seed N;\n"
+        "после «--» параметров больше нет. С тем же начальным числом генератора\n"
+        "партия повторяется в точности.\n"
+        "\n"
+        "Подробнее: man korolevstvo\n";
+    return out;
+}

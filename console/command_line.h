@@ -1,0 +1,35 @@
+// The command line, read GNU style: options anywhere, "--name=value" or
+// "--name value", "--" ends the options. A pure function: nothing is printed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the command line asks of the program.
+struct Options {
+    enum class Action { PLAY, HELP, VERSION };
+    Action action = Action::PLAY;
+    bool plain = false;               // the plain console, asked for
+    std::optional<uint32_t> seed;     // the generator's state; none: from the clock
+    std::optional<std::string> word;  // the first word that is not an option
+};
+
+// The options, or the one-line reason they cannot be taken (error not empty).
+struct CommandLine {
+    Options options;
+    std::string error;
+};
+
+// Reads the words after the program's name. A --help or --version ends the
+// reading at once, as the program will do nothing else.
+CommandLine parse_command_line(const std::vector<std::string_view>& args);
+
+// Whether the game's own first word skips the title: "no" in any letter case.
+bool skips_title(const Options& o);
+
+// The usage line, and the whole text --help prints.
+extern const char* const SYNOPSIS;
+std::string help_text();
