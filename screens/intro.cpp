@@ -130,7 +130,7 @@ void draw_still(const TitleWord& upper, const TitleWord& lower) {
 }  // namespace
 
 const char* const TITLE_VERSION = "В Е Р С И Я  1.2";
-const char* const TITLE_CREDIT = "Королевство: издание для современных терминалов";
+const char* const TITLE_CREDIT = "Королевство: издание 2026 года для современных терминалов";
 
 // Shows the title once, then waits for a key. A key of two codes leaves its
 // second code for the main menu. The kingdom is left as it was.

@@ -62,7 +62,7 @@ const char* const PAGE_2[] = {
 };
 
 constexpr int CREDIT_INDENT = 41;  // blanks before the credit; 38 columns are left for it
-const char* const CREDIT_TEXT = "Королевство, издание 2026 года";
+const char* const CREDIT_TEXT = "Королевство: издание 2026 года";
 
 }  // namespace
 

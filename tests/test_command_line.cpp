@@ -158,7 +158,7 @@ TEST(CommandLine, TheFirstWordDecidesTheTitle) {
         if (c.title) {
             EXPECT_TRUE(ends_with(r.out,
                                   "\nВ Е Р С И Я  1.2\n"
-                                  "Королевство: издание для современных терминалов\n" +
+                                  "Королевство: издание 2026 года для современных терминалов\n" +
                                       MENU))
                 << r.out;
         } else {

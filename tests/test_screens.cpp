@@ -296,7 +296,7 @@ TEST(Intro, FinalFrameWaitsForAKey) {
         "                                                                                |\n"
         "                                В Е Р С И Я  1.2                                |\n"
         "                                                                                |\n"
-        "                    Королевство: издание для современных терминалов             |\n"
+        "                    Королевство: издание 2026 года для современных терминалов   |\n"
         "                                                                                |\n"
         "                                                                                |\n"
         "                                                                                |\n";
@@ -343,7 +343,7 @@ TEST(Intro, StaysWithinTheScreenAndKeepsItsPace) {
     }
     // 48 frames of 20 ms, then 12 ms for each character typed, one at a time.
     const std::string version = "В Е Р С И Я  1.2";
-    const std::string credit = "Королевство: издание для современных терминалов";
+    const std::string credit = "Королевство: издание 2026 года для современных терминалов";
     const std::size_t typed = utf8_decode(version).size() + utf8_decode(credit).size();
     std::vector<int> pace(48, 20);
     pace.insert(pace.end(), typed, 12);
@@ -386,7 +386,7 @@ TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {
     EXPECT_EQ(count_of(s.out, "\n"), 11 + 2);
     EXPECT_EQ(count_of(s.out, "В Е Р С И Я"), 1);
     const std::string tail =
-        "\nВ Е Р С И Я  1.2\nКоролевство: издание для современных терминалов\n";
+        "\nВ Е Р С И Я  1.2\nКоролевство: издание 2026 года для современных терминалов\n";
     ASSERT_GE(s.out.size(), tail.size());
     EXPECT_EQ(s.out.substr(s.out.size() - tail.size()), tail);
     // No key at all: the end of input ends the wait.
@@ -417,7 +417,7 @@ TEST(PrnRule, PagesAsWrittenWithOnePercentSign) {
         "ней...\n"
         "\n"
         "\n"
-        "                                         Королевство, издание 2026 года";
+        "                                         Королевство: издание 2026 года";
     ASSERT_GE(s.out.size(), end.size());
     EXPECT_EQ(s.out.substr(s.out.size() - end.size()), end);
     EXPECT_EQ(count_of(s.out, "\n"), 24 + 1 + 19 + 2);
@@ -445,8 +445,8 @@ TEST(PrnRule, PagesFillTheScreenWithoutScrolling) {
     EXPECT_EQ(trimmed(page2[18]), "ней...");
     EXPECT_EQ(trimmed(page2[19]), "");
     EXPECT_EQ(trimmed(page2[20]), "");
-    EXPECT_EQ(trimmed(page2[21]), std::string(41, ' ') + "Королевство, издание 2026 года");
-    EXPECT_LE(41 + text_columns("Королевство, издание 2026 года"), 79);
+    EXPECT_EQ(trimmed(page2[21]), std::string(41, ' ') + "Королевство: издание 2026 года");
+    EXPECT_LE(41 + text_columns("Королевство: издание 2026 года"), 79);
 }
 
 TEST(PrnRule, ExtendedKeyTurnsOnlyOnePage) {
@@ -459,5 +459,5 @@ TEST(PrnRule, ExtendedKeyTurnsOnlyOnePage) {
     // One extended key turns page 1; page 2 still waits for its own key.
     const Script one = run_script(std::string("\0;", 2), 1, prn_rule);
     EXPECT_TRUE(one.ended_by_input);
-    EXPECT_NE(one.out.find("Королевство, издание 2026 года"), std::string::npos);
+    EXPECT_NE(one.out.find("Королевство: издание 2026 года"), std::string::npos);
 }

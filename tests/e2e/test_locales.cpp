@@ -134,7 +134,7 @@ const char* const TITLE = R"(
 |
                                 В Е Р С И Я  1.2|
 |
-                    Королевство: издание для современных терминалов|
+                    Королевство: издание 2026 года для современных терминалов|
 )";
 
 // The same where the character set has no block characters: the full block
@@ -155,7 +155,7 @@ const char* const TITLE_ASCII_BLOCKS = R"(
 |
                                 В Е Р С И Я  1.2|
 |
-                    Королевство: издание для современных терминалов|
+                    Королевство: издание 2026 года для современных терминалов|
 )";
 
 // A KOI8-R and a CP1251 locale, made for these tests in a directory of their

@@ -63,7 +63,7 @@ const char* const PAGE_2 = R"(
 ней...|
 |
 |
-                                         Королевство, издание 2026 года|
+                                         Королевство: издание 2026 года|
 |
 |
 |
@@ -80,7 +80,7 @@ TEST(RulesPages, TwoPagesEachTurnedByAKeyThenTheMenu) {
     EXPECT_TRUE(p.expect_text(4, 59, "99%"));
     p.send("x");
     ASSERT_TRUE(p.expect_screen(PAGE_2));
-    EXPECT_TRUE(p.expect_text(22, 42, "Королевство, издание 2026 года"));
+    EXPECT_TRUE(p.expect_text(22, 42, "Королевство: издание 2026 года"));
     p.send("\x1b[A");  // Up, an extended key, turns the last page
     ASSERT_TRUE(menu_shown(p));
     p.send("3");

@@ -35,7 +35,7 @@ const char* const FINAL_FRAME = R"(
                                                                                 |
                                 В Е Р С И Я  1.2                                |
                                                                                 |
-                    Королевство: издание для современных терминалов             |
+                    Королевство: издание 2026 года для современных терминалов   |
                                                                                 |
                                                                                 |
                                                                                 |
@@ -47,7 +47,7 @@ TEST(TitleScreen, LastFrameStandsWholeThenAKeyShowsTheMenu) {
     Pty p({"--seed", "1"});
     ASSERT_TRUE(p.expect_screen(FINAL_FRAME));
     EXPECT_TRUE(p.expect_text(20, 33, "В Е Р С И Я  1.2"));
-    EXPECT_TRUE(p.expect_text(22, 21, "Королевство: издание для современных терминалов"));
+    EXPECT_TRUE(p.expect_text(22, 21, "Королевство: издание 2026 года для современных терминалов"));
     p.send("x");
     ASSERT_TRUE(menu_shown(p));
     p.send("3");
