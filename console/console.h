@@ -11,8 +11,9 @@ constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_ROWS = 25;
 
 // Thrown by a backend when the program must end at once: the input has ended or
-// the terminal has gone (status 0), or a signal asked to stop (128 + signal).
-// It unwinds to the entry, which restores the terminal and exits with the status.
+// the terminal has gone (status 0), curses could not make the game's 80x25
+// window (1), or a signal asked to stop (128 + signal). It unwinds to the
+// entry, which restores the terminal and exits with the status.
 struct GameExit {
     int status;
 };

@@ -9,5 +9,9 @@ int run(int argc, char** argv);
 // false, then games and rules until item 3. Gives the exit status.
 int play(bool show_title);
 
+// Puts the game back as it stands at program start: the kingdom and the number
+// reader's word buffer. The generator is left alone; set it by seed.
+void reset_game();
+
 // The version the program reports.
 extern const char* const KOROLEVSTVO_VERSION;

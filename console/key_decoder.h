@@ -6,8 +6,10 @@
 #include <deque>
 #include <string>
 
-// The PC codes of the extended keys (each arrives after a 0).
+// The PC codes of the control keys, which arrive alone, and of the extended
+// keys, each of which arrives after a 0.
 namespace pc_key {
+constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, ESC = 27;
 constexpr int F1 = 59;  // F1 to F10 are 59 to 68
 constexpr int F11 = 133;
 constexpr int F12 = 134;

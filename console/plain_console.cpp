@@ -113,7 +113,8 @@ int PlainConsole::getch() {
     const int c = next_byte();
     const int len = utf8_length(static_cast<unsigned char>(c));
     if (len <= 1) return c;  // ASCII, or a byte that begins no character: one key each
-    // A whole UTF-8 character is one key; a broken one gives its lead byte alone.
+    // A whole UTF-8 character is one key; a broken one is the key 0xFF, and the
+    // byte that broke it is the next key.
     std::string seq(1, static_cast<char>(c));
     for (int k = 1; k < len; ++k) {
         const int cc = in_.peek();

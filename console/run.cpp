@@ -17,9 +17,10 @@
 #include "console/plain_console.h"
 #include "console/signals.h"
 #include "console/term_console.h"
+#include "console/version.h"
 #include "state/random.h"
 
-const char* const KOROLEVSTVO_VERSION = "1.2.0";
+const char* const KOROLEVSTVO_VERSION = KOROLEVSTVO_VERSION_FULL;
 
 // A usage error: the reason on one line, then where to read more; status 2.
 static int usage_error(const std::string& what) {

@@ -1,7 +1,7 @@
 // The 80x25 screen model: DOS console writing, wrapping and scrolling.
 #include "console/screen_buffer.h"
 
-#include "console/keys.h"
+#include "console/utf8.h"
 
 void ScreenBuffer::clrscr() {
     for (auto& row : cells_) row.fill(ScreenCell{U' ', colour_});

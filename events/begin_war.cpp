@@ -3,7 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/goods.h"
+#include "events/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -60,11 +60,11 @@ void begin_war() {
         prn("\n\nВы победили! Ваша армия захватила трофеи:");
     else
         prn("\n\nВы проиграли... Ваши потери в этой войне:");
-    for (int k = 0; k < GOODS; ++k) {
-        if (victory && k == GOOD_GUARD) break;
-        int32_t& holding = *goods[k].holding;
+    for (int k = 0; k < TOVARY; ++k) {
+        if (victory && k == TOVAR_GUARD) break;
+        int32_t& holding = *tovary[k].holding;
         cur = share(holding, 10 + random(90));
         holding = victory ? sat_add(holding, cur) : sat_sub(holding, cur);
-        prn(goods[k].line, cur);
+        prn(tovary[k].line, cur);
     }
 }

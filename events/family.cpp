@@ -3,7 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/goods.h"
+#include "events/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -16,8 +16,8 @@ static int32_t feast_cost() {
 // One line of the dowry: 10 to 99 per cent of the king's own holding of good k.
 static int32_t dowry(int k) {
     const int32_t p = 10 + random(90);
-    const int32_t cur = share(*goods[k].holding, p);
-    prn(goods[k].line, cur);
+    const int32_t cur = share(*tovary[k].holding, p);
+    prn(tovary[k].line, cur);
     return cur;
 }
 

@@ -2,7 +2,7 @@
 // with part of what he stole.
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/goods.h"
+#include "events/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -11,7 +11,7 @@
 // drawn just before that holding is reckoned.
 void nasledstvo() {
     prn("\n\nУмер Ваш дальний родственник. Вы получили наследство в размере:");
-    for (const Good& g : goods) {
+    for (const Tovar& g : tovary) {
         const int32_t n = random(90) + 10;
         const int32_t cur = share(*g.holding, n);
         *g.holding = sat_add(*g.holding, cur);

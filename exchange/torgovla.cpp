@@ -9,7 +9,7 @@
 
 namespace {
 
-// What one item of the goods menu trades, and the words it is asked with.
+// What one item of the goods menu trades (a tovar), and the words it is asked with.
 struct Tovar {
     int32_t* holding;
     const int32_t* price;

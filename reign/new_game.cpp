@@ -9,49 +9,6 @@
 #include "state/random.h"
 #include "state/state.h"
 
-constexpr int32_t LAST_YEAR = 50;
-
-// The verdict line for a score: none below 0, then one per band, each band's
-// upper bound belonging to it.
-const char* verdict(int32_t score) {
-    struct Band {
-        int32_t upto;
-        const char* line;
-    };
-    static const Band bands[] = {
-        {100, "\nP.S. Вам бы лучше гусей пасти... Вместо Ваших крестьян..."},
-        {300, "\nP.S. Для новичка - сойдет... Хотя, конечно, неважно..."},
-        {500, "\nP.S. Ну, это уже кое-что... Худо-бедно, да ладно..."},
-        {1000, "\nP.S. Ну вот, кое-что уже получается. Старайтесь дальше..."},
-        {3000, "\nP.S. Неплохо, весьма неплохо... Уважаю..."},
-        {5000, "\nP.S. Что ж, видно, играть Вы умеете... Весьма недурственно..."},
-        {10000, "\nP.S. Круто, что говорить... Да Вы, батенька, профессионал..."},
-        {100000, "\nP.S. Прости их, Господи... Ну Вы, блин, даете!!!"},
-    };
-    if (score < 0) return "";
-    for (const Band& b : bands)
-        if (score <= b.upto) return b.line;
-    return "\nP.S. NO pity, NO mercy, NO REGRET!!!!!!!!!!";
-}
-
-// The New Year ball: any sum the treasury holds, thanked for unless it is 0.
-static void new_year_ball() {
-    prn("\n\nБудете устраивать Новогодний Бал (y/n)? ");
-    if (!get_choice()) return;
-    prn("\nСколько даете на бал (в казне - %li руб.): ", cur_money);
-    int32_t cur = get_chislo();
-    cur = check_enter(cur_money, cur);
-    cur_money -= cur;
-    if (cur == 0) {
-        prn("Я не понял, Вы устраиваете бал или нет?! Что это за сумма такая - 0 рублей?!");
-        prn("\nЕсли денег жалко, то скажите 'НЕТ' сразу и не пудрите мне мозги!!!");
-    } else if (fl_marry > 0) {
-        prn("Королева благодарит Вас.");
-    } else {
-        prn("Придворные благодарят Вас.");
-    }
-}
-
 // One year from the status report to the ball. Returns false when the reign
 // ended within the year.
 bool play_year(int32_t i) {
@@ -152,27 +109,6 @@ bool play_year(int32_t i) {
     }
     new_year_ball();
     return true;
-}
-
-// The end screen: the cause, the final state, the score and its verdict.
-void end_of_reign(int32_t i) {
-    if (i > LAST_YEAR) i = LAST_YEAR;
-    con().clrscr();
-    fl_end = 1;
-    if (fl_r == 0) {
-        prn("Ваше правление завершилось...\n");
-    } else {
-        prn("Голодающий народ ВОССТАЛ и свергнул нерадивого правителя!!!");
-        prn("\nПоздравляю Вас, батенька, с РЕВОЛЮЦИЕЙ, ха-ха...\n");
-    }
-    prn_sost(i);
-    prn("\n\nЗа ваше состояние Вам даются следующее количество очков:");
-    ochki = make_ochki(i);
-    prn_ochki(i);
-    prn("\nОбщая сумма Ваших очков: %li", ochki);
-    prn("\n\nНу что ж... Поздравляю с успешным (?) окончанием игры.");
-    prn(verdict(ochki));
-    wait_key();
 }
 
 void new_game() {

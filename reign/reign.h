@@ -3,12 +3,18 @@
 
 #include <cstdint>
 
+// The last year a reign may last.
+constexpr int32_t LAST_YEAR = 50;
+
 // Plays one whole game: resets the kingdom, runs the years, shows the end screen.
 void new_game();
 
 // One year of the reign, from the status report to the New Year ball. Returns
 // false when the reign ended within the year (illness, revolution, abdication).
 bool play_year(int32_t i);
+
+// Offers the New Year ball and takes what the king gives for it.
+void new_year_ball();
 
 // The end screen of a reign ended in year i: cause, final state, score, verdict.
 void end_of_reign(int32_t i);

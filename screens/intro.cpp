@@ -8,6 +8,8 @@
 
 #include "console/console.h"
 #include "console/prn.h"
+#include "console/utf8.h"
+#include "console/version.h"
 #include "screens/screens.h"
 #include "screens/title_letters.h"
 
@@ -54,7 +56,7 @@ const std::vector<std::string>& lower_phase(const TitleWord& w, int i) {
 // Types s at column x of row y one character at a time, straight onto the screen.
 void type_out(std::string_view s, int x, int y) {
     con().gotoxy(x, y);
-    for (std::string_view ch : text_characters(s)) {
+    for (std::string_view ch : utf8_characters(s)) {
         con().cputs(ch);
         con().delay(TYPE_MS);
     }
@@ -129,7 +131,7 @@ void draw_still(const TitleWord& upper, const TitleWord& lower) {
 
 }  // namespace
 
-const char* const TITLE_VERSION = "В Е Р С И Я  1.2";
+const char* const TITLE_VERSION = "В Е Р С И Я  " KOROLEVSTVO_VERSION_MAJOR_MINOR;
 const char* const TITLE_CREDIT = "Королевство: издание 2026 года для современных терминалов";
 
 // Shows the title once, then waits for a key. A key of two codes leaves its

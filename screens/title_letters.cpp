@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/utf8.h"
+
 namespace {
 
 constexpr int LETTER_PIXELS = 10;  // five character rows, two pixels each
@@ -68,14 +70,14 @@ struct WordLayout {
 
 // The picture of a word: its letters side by side, one dark column between cells.
 std::vector<std::string> word_pixels(const WordLayout& w) {
-    const std::vector<std::string_view> names = text_characters(w.font.letters);
+    const std::vector<std::string_view> names = utf8_characters(w.font.letters);
     const auto cell = static_cast<std::size_t>(w.font.width);
     std::vector<std::string> rows;
     for (int r = 0; r < LETTER_PIXELS; ++r) {
         const std::string_view strip = w.font.rows[r];
         std::string row(static_cast<std::size_t>(w.lead), '.');
         bool first = true;
-        for (std::string_view ch : text_characters(w.text)) {
+        for (std::string_view ch : utf8_characters(w.text)) {
             const auto k =
                 static_cast<std::size_t>(std::find(names.begin(), names.end(), ch) - names.begin());
             if (!first) row += '.';
@@ -101,13 +103,10 @@ std::string row_of_cells(const std::vector<uint8_t>& cells) {
 
 std::vector<uint8_t> cells_of_row(std::string_view row) {
     std::vector<uint8_t> cells;
-    for (std::size_t p = 0; p < row.size();) {
+    for (std::string_view ch : utf8_characters(row)) {
         uint8_t cell = 0;
-        for (uint8_t g = 1; g < 4; ++g) {
-            const std::string_view glyph = GLYPHS[g];
-            if (row.substr(p, glyph.size()) == glyph) cell = g;
-        }
-        p += cell ? std::string_view(GLYPHS[cell]).size() : 1;
+        for (uint8_t g = 1; g < 4; ++g)
+            if (ch == GLYPHS[g]) cell = g;
         cells.push_back(cell);
     }
     return cells;
@@ -154,23 +153,8 @@ std::vector<std::string> shift_half_row(const std::vector<std::string>& rows) {
     return out;
 }
 
-std::vector<std::string_view> text_characters(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (std::size_t p = 0; p < text.size();) {
-        std::size_t len = 1;
-        while (p + len < text.size() && (static_cast<unsigned char>(text[p + len]) & 0xC0) == 0x80)
-            ++len;
-        out.push_back(text.substr(p, len));
-        p += len;
-    }
-    return out;
-}
-
 int text_columns(std::string_view row) {
-    int n = 0;
-    for (unsigned char c : row)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    return static_cast<int>(utf8_decode(row).size());
 }
 
 const TitleWord& title_upper() {

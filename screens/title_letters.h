@@ -31,7 +31,5 @@ std::vector<std::string> glyph_rows(const std::vector<std::string>& pixels);
 // of row r. The lower half of the last row falls away.
 std::vector<std::string> shift_half_row(const std::vector<std::string>& rows);
 
-// The characters of a UTF-8 text, each a piece of its own, and the screen
-// columns a row of text takes (one to a character).
-std::vector<std::string_view> text_characters(std::string_view text);
+// The screen columns a row of UTF-8 text takes: one to a character.
 int text_columns(std::string_view row);

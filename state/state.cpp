@@ -1,4 +1,5 @@
-// The one definition of each kingdom variable, with its value at program start.
+// The one definition of each kingdom variable, with its meaning and unit and
+// its value at program start.
 #include "state/state.h"
 
 const int32_t money = 10000;  // roubles in the treasury at the start of a game
@@ -15,7 +16,7 @@ const int32_t pr_krest = 50;   // roubles per peasant
 const int32_t pr_guard = 100;  // roubles per guard
 const int32_t sod_guard = 10;  // roubles a guard is paid a year
 const int32_t ed_posev = 1;    // tonnes of seed per hectare
-const int32_t ed_eat = 3;      // tonnes a person eats a year
+const int32_t ed_eat = 3;      // tonnes one mouth (peasant or guard) eats a year
 
 int32_t cur_money;  // roubles in the treasury
 int32_t cur_gold;   // kg of gold
@@ -24,14 +25,14 @@ int32_t cur_zerno;  // tonnes in the granaries
 int32_t cur_krest;  // peasants
 int32_t cur_guard;  // guards
 
-int32_t cur_pr_gold;   // roubles per kg on this visit
+int32_t cur_pr_gold;   // roubles per kg on this visit to the exchange
 int32_t cur_pr_land;   // roubles per hectare on this visit
 int32_t cur_pr_zerno;  // roubles per tonne on this visit
 int32_t cur_pr_krest;  // roubles per peasant on this visit
 int32_t cur_pr_guard;  // roubles per guard on this visit
 
-int32_t for_kar;     // roubles carried by the caravan
-int32_t for_xram;    // roubles given toward the next temple
+int32_t for_kar;     // roubles the caravan on the road carries
+int32_t for_xram;    // roubles given and not yet raised into a temple
 int32_t build_xram;  // temples raised in this reign
 
 int32_t for_eat;    // tonnes allotted for food this year
@@ -48,12 +49,12 @@ int32_t add_zerno;      // tonnes harvested
 int32_t fl_urog;        // harvest class, 0 (drought) to 4 (record)
 int32_t grab_money2;    // the last sum the fled vizier took, for his capture
 
-int32_t fl_r;        // revolution in the last settlement
-int32_t fl_end;      // the reign is over
-int32_t fl_kar;      // years the caravan has been under way
-int32_t fl_marry;    // the king is married
-int32_t fl_vis;      // a thieving vizier is at large
-int32_t fl_mar_war;  // a refused bride's father will make war
+int32_t fl_r;        // 1: the last settlement ended in revolution
+int32_t fl_end;      // 1: the reign is over
+int32_t fl_kar;      // 0: no caravan; else counted up each year from its start, back at 5
+int32_t fl_marry;    // 1: the king is married
+int32_t fl_vis;      // 1: a vizier who stole is at large
+int32_t fl_mar_war;  // 1: a refused bride's father makes war next year
 
 int32_t ochki;  // score of the finished reign
 

@@ -67,6 +67,21 @@ TEST(GetChislo, KeyReadsDoNotSeeTheWordsLeftOnALine) {
     EXPECT_EQ(b, 7);
 }
 
+TEST(ResetGame, ForgetsTheWordsLeftOnALineAndTheKingdom) {
+    int32_t a = -1, b = -1;
+    run_script("5 7\n9\n", 1, [&] {
+        a = get_chislo();
+        cur_money = 3;
+        fl_kar = 2;
+        reset_game();
+        b = get_chislo();
+    });
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 9);  // a fresh game reads a fresh line, not the 7
+    EXPECT_EQ(cur_money, 0);
+    EXPECT_EQ(fl_kar, 0);
+}
+
 TEST(GetChislo, EndOfInputEndsTheProgramInsteadOfSpinning) {
     for (const char* input : {"", "abc", "-5\n-6\n", "   \n"}) {
         const Script s = run_script(input, 1, [] { get_chislo(); });

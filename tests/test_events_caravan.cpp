@@ -169,8 +169,7 @@ const std::string BACK = "\n\nВернулся Ваш караван! Получ
 // roubles (or the whole treasury, if less) and every other offer is declined.
 // The king abdicates once a caravan is back, or after year 12.
 std::string reign_with_caravans(uint32_t seed) {
-    reset_state();
-    clear_word_buffer();
+    reset_game();
     set_random_state(seed);
     std::ostringstream out;
     Player player(out, [](const std::string& s) -> std::string {

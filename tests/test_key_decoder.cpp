@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/key_decoder.h"
-#include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/utf8.h"
 #include "harness.h"
 #include "screens/screens.h"
 #include "screens/title_letters.h"
@@ -358,6 +358,12 @@ TEST(Intro, StaysWithinTheScreenAndKeepsItsPace) {
     }
     EXPECT_EQ(line, "\n33,20:" + version + "\n21,22:" + credit);
     EXPECT_LT(21 + text_columns(credit), 80);
+}
+
+// The title's version line is the game's own text, made from the project's
+// major and minor version numbers.
+TEST(Intro, VersionLineIsTheProjectVersionSpacedAsTheTitleHasIt) {
+    EXPECT_STREQ(TITLE_VERSION, "В Е Р С И Я  1.2");
 }
 
 TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {

@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint32_t seed = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
                           uint32_t{data[3]} << 24;
 
-    reset_state();
-    clear_word_buffer();
+    reset_game();
     set_random_state(seed);
 
     FuzzSource in(data + 4, size - 4);

@@ -1,6 +1,8 @@
 # Plays DIR/NAME.in through the plain console and compares the output with
 # DIR/NAME.out byte for byte. NAME.seed gives the seed (1 when there is none);
 # NAME.args the words after it, instead of "no" (an empty file: the title shows).
+# PROGRAM is the game; the output is kept as WORK/NAME.actual (WORK, when not
+# given, is the directory the script runs in).
 if(NOT WORK)
   set(WORK ${CMAKE_CURRENT_BINARY_DIR})
 endif()

@@ -1,5 +1,7 @@
-// Key codes of characters, and the UTF-8 the game's texts are kept in.
-#include "console/keys.h"
+// The UTF-8 codec of the whole program, and the PC key code of a character.
+#include "console/utf8.h"
+
+#include <algorithm>
 
 int pc_code_of(char32_t cp) {
     if (cp < 128) return static_cast<int>(cp);
@@ -18,30 +20,40 @@ int utf8_length(unsigned char lead) {
     return 0;
 }
 
+// The length of the well-formed sequence at s[i], or 0 where a malformed byte stands.
+static std::size_t sequence_at(std::string_view s, std::size_t i) {
+    const auto len = static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(s[i])));
+    if (len == 0 || i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return len;
+}
+
 std::u32string utf8_decode(std::string_view s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int len = utf8_length(c);
-        if (len == 1) {
-            out += c;
+        const std::size_t len = sequence_at(s, i);
+        if (len == 0) {
+            out += U'\uFFFD';
             ++i;
             continue;
         }
-        bool ok = len > 1 && i + len <= s.size();
-        char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; ok && k < len; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok) {
-            out += cp;
-            i += len;
-        } else {
-            out += U'\uFFFD';
-            ++i;
-        }
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += cp;
+        i += len;
+    }
+    return out;
+}
+
+std::vector<std::string_view> utf8_characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = std::max<std::size_t>(sequence_at(s, i), 1);
+        out.push_back(s.substr(i, len));
+        i += len;
     }
     return out;
 }
