@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/entry.h"
+#include "console/journal.h"
 #include "console/plain_console.h"
 #include "console/signals.h"
 #include "console/term_console.h"
@@ -106,11 +107,15 @@ static bool parse_seed(std::string_view s, uint32_t* out) {
     return true;
 }
 
+static int on_console(bool plain, const ConsoleBody& body);
+
 int run(int argc, char** argv) {
     bool plain = false;
     bool seeded = false;
     uint32_t seed = 0;
     const char* first_arg = nullptr;
+    JournalOptions journal;
+    bool pace_given = false;
     for (int k = 1; k < argc; ++k) {
         const std::string_view a = argv[k];
         if (a == "--help") {
@@ -122,6 +127,28 @@ int run(int argc, char** argv) {
             return 0;
         }
         if (first_arg) continue;  // options stand before the game's own argument
+        // ---- The journal's options ----
+        if (a == "--record" || a == "--resume" || a == "--replay" || a == "--pace") {
+            if (k + 1 >= argc) return usage_error("после " + std::string(a) + " нужно значение");
+            const std::string_view v = argv[++k];
+            if (a == "--pace") {
+                uint32_t ms = 0;
+                if (!parse_seed(v, &ms) || ms > 100000)
+                    return usage_error("--pace: нужно число миллисекунд от 0 до 100000");
+                journal.pace_ms = static_cast<int>(ms);
+                pace_given = true;
+                continue;
+            }
+            if (journal.mode != JournalMode::NONE)
+                return usage_error("--record, --resume и --replay не сочетаются друг с другом");
+            if (v.empty()) return usage_error("после " + std::string(a) + " нужно имя файла");
+            journal.mode = a == "--record"   ? JournalMode::RECORD
+                           : a == "--resume" ? JournalMode::RESUME
+                                             : JournalMode::REPLAY;
+            journal.file = std::string(v);
+            continue;
+        }
+        // ---- end of the journal's options ----
         if (a == "--plain") {
             plain = true;
         } else if (a == "--seed" || a.rfind("--seed=", 0) == 0) {
@@ -142,13 +169,30 @@ int run(int argc, char** argv) {
         }
     }
 
+    const bool show_title = !(first_arg && strcasecmp(first_arg, "no") == 0);
+
+    // ---- The journal: it sets the seed and the title itself ----
+    if (pace_given && journal.mode != JournalMode::REPLAY)
+        return usage_error("--pace задаётся только вместе с --replay");
+    if ((journal.mode == JournalMode::RESUME || journal.mode == JournalMode::REPLAY) &&
+        (seeded || first_arg))
+        return usage_error(
+            std::string(journal.mode == JournalMode::RESUME ? "--resume" : "--replay") +
+            " не сочетается с --seed и no: они берутся из журнала");
+    if (journal.mode != JournalMode::NONE)
+        return run_journal(journal, {seeded, seed, show_title},
+                           [plain](const ConsoleBody& body) { return on_console(plain, body); });
+
     if (seeded) {
         set_random_state(seed);
     } else {
         randomize();
     }
-    const bool show_title = !(first_arg && strcasecmp(first_arg, "no") == 0);
+    return on_console(plain, [show_title](Console&, bool) { return play(show_title); });
+}
 
+// Chooses the console, runs body on it and closes it again.
+static int on_console(bool plain, const ConsoleBody& body) {
     install_signal_handlers();
 
     Console* term = nullptr;
@@ -166,7 +210,7 @@ int run(int argc, char** argv) {
     int status = 0;
     if (term) {
         set_console(term);
-        status = play(show_title);
+        status = body(*term, true);
         close_terminal_console();
     } else {
         FdOutBuf out_buf(STDOUT_FILENO);
@@ -175,7 +219,7 @@ int run(int argc, char** argv) {
         const bool in_tty = isatty(STDIN_FILENO) != 0;
         PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
         set_console(&plain_con);
-        status = play(show_title);
+        status = body(plain_con, false);
         out.flush();
         plain_con.restore();
     }
