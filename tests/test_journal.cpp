@@ -141,7 +141,7 @@ TEST(Journal, APlainResumeShowsTheCurrentScreen) {
     const BinaryRun r = run_binary({"--resume", dir.file("j"), "--plain"}, "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("\n                   Состояние Ваших дел на 1-й год правления.", 0), 0u);
-    EXPECT_NE(r.out.find("Желаете торговать на бирже (y/n)? "), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("Желаете торговать на бирже (y/n)? ")) << r.out;
 }
 
 // Every journal that cannot be used: one line naming the file (and the line),
