@@ -80,6 +80,14 @@ bool unescape_typed(std::string_view text, std::string* typed) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (is_control(b)) return false;
+        if (b >= 0x80) {
+            // Kept as it is only as a whole UTF-8 character, as the writer keeps it.
+            const std::size_t len = utf8_char_at(text, i);
+            if (len == 0) return false;
+            typed->append(text.substr(i, len));
+            i += len;
+            continue;
+        }
         if (b != '\\') {
             *typed += static_cast<char>(b);
             ++i;
