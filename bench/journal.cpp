@@ -94,12 +94,28 @@ bool key_latency(int rounds, const std::string& dir) {
     kept.send("\x03");
     plain.settle(50, 2000);
     kept.settle(50, 2000);
+    // What the key that starts a year pays on top: the sync of the year's lines.
+    std::vector<double> syncs;
+    const int fd = open((dir + "/sync").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string year(17 * 8, 'k');
+    for (int k = 0; k < 50 && fd >= 0; ++k) {
+        if (write(fd, year.data(), year.size()) < 0) break;
+        const Clock::time_point t = Clock::now();
+        fdatasync(fd);
+        syncs.push_back(ms_between(t, Clock::now()));
+    }
+    if (fd >= 0) close(fd);
+    unlink((dir + "/sync").c_str());
     const double a = median(without), b = median(with);
     std::printf("key latency without a journal: median %.3f ms of %zu keys\n", a, without.size());
     std::printf(
         "key latency with --record:     median %.3f ms of %zu keys, ratio %.2f "
         "(target: at most 1.10)\n",
         b, with.size(), b / a);
+    std::printf(
+        "  once a year the key that starts it also waits for the sync of the year's "
+        "lines: median %.3f ms\n",
+        syncs.empty() ? 0.0 : median(syncs));
     return true;
 }
 

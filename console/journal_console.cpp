@@ -19,12 +19,15 @@ bool JournalWriter::append(std::string_view line) {
         }
         p += n;
         left -= static_cast<std::size_t>(n);
+        unsynced_ = true;
     }
     return !failed_;
 }
 
 bool JournalWriter::sync() {
     if (failed_) return false;
+    if (!unsynced_) return true;  // nothing new since the last sync
+    unsynced_ = false;
     if (::fdatasync(fd_) != 0 && errno != EINVAL) {
         failed_ = true;
         errno_ = errno;

@@ -17,7 +17,7 @@ class JournalWriter {
     explicit JournalWriter(int fd) : fd_(fd) {}
     // Writes the line whole; false (and nothing more is written) on an error.
     bool append(std::string_view line);
-    // Makes what was written durable; false on an error.
+    // Makes what was written since the last sync durable; false on an error.
     bool sync();
     bool failed() const { return failed_; }
     // The reason of the first failure, as the system tells it.
@@ -26,6 +26,7 @@ class JournalWriter {
   private:
     int fd_;
     bool failed_ = false;
+    bool unsynced_ = false;
     int errno_ = 0;
 };
 
