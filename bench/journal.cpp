@@ -21,6 +21,7 @@
 
 #include "bench/pty_session.h"
 #include "console/entry.h"
+#include "tests/run_binary.h"
 #include "tests/varied_player.h"
 
 namespace {
@@ -40,14 +41,7 @@ double timed_run(const std::vector<std::string>& args, const std::string& input_
         dup2(in, 0);
         dup2(null, 1);
         dup2(null, 2);
-        std::vector<char*> argv;
-        std::string bin = KOROLEVSTVO_BIN;
-        argv.push_back(bin.data());
-        std::vector<std::string> a = args;
-        for (std::string& s : a) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        exec_binary(args);
     }
     int st = 0;
     waitpid(pid, &st, 0);
@@ -120,14 +114,8 @@ bool key_latency(int rounds, const std::string& dir) {
 }
 
 bool resume_time(const std::string& dir) {
-    // The first reign of the varied player that lasts all 50 years.
     uint32_t seed = 0;
-    Reign reign;
-    for (uint32_t k = 1; k <= 2000; ++k) {
-        seed = 7 * k + 11;
-        reign = record_reign(seed, k, {1, 50, false});
-        if (reign.out.find("после 50 лет правления") != std::string::npos) break;
-    }
+    const Reign reign = fifty_year_reign(&seed);
     const std::string input = dir + "/input", journal = dir + "/reign", cut = dir + "/cut";
     write_file(input, reign.input);
     timed_run({"--record", journal, "--plain", "--seed", std::to_string(seed), "no"}, input);

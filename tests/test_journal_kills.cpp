@@ -38,14 +38,7 @@ Running start(const std::vector<std::string>& args) {
         close(p[0]);
         close(p[1]);
         close(null);
-        std::vector<char*> argv;
-        std::string bin = KOROLEVSTVO_BIN;
-        argv.push_back(bin.data());
-        std::vector<std::string> a = args;
-        for (std::string& s : a) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        exec_binary(args);
     }
     close(p[0]);
     return {pid, p[1]};
@@ -61,14 +54,8 @@ void sleep_us(long us) {
 TEST(JournalKills, KilledAtRandomAndResumedTheReignEndsAsIfNeverKilled) {
     signal(SIGPIPE, SIG_IGN);
     TempDir dir;
-    // The first reign of the varied player that lasts all 50 years.
     uint32_t seed = 0;
-    Reign reign;
-    for (uint32_t k = 1; k <= 2000; ++k) {
-        seed = 7 * k + 11;
-        reign = record_reign(seed, k, {1, 50, false});
-        if (reign.out.find("после 50 лет правления") != std::string::npos) break;
-    }
+    const Reign reign = fifty_year_reign(&seed);
     const std::vector<std::string> plain = {"--plain", "--seed", std::to_string(seed), "no"};
     const BinaryRun whole_run = run_binary(plain, reign.input);
     std::vector<std::string> rec = plain;
