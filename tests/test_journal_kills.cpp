@@ -111,3 +111,30 @@ TEST(JournalKills, KilledAtRandomAndResumedTheReignEndsAsIfNeverKilled) {
     }
     EXPECT_GE(kills, TRIALS);
 }
+
+// While one game keeps a journal, a second --resume of it is refused, and the
+// file stays as the first game keeps it.
+TEST(JournalKills, ASecondResumeWhileTheFirstRunsIsRefused) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::string f = dir.file("j");
+    Running first = start({"--record", f, "--plain", "--seed", "5", "no"});
+    ASSERT_GT(first.pid, 0);
+    // The lock is taken as the file is made: until then the file is missing
+    // (or, for an instant, still empty).
+    BinaryRun second;
+    for (int k = 0; k < 2000; ++k) {
+        second = run_binary({"--resume", f, "--plain"}, "");
+        if (second.err.find("ведёт другая") != std::string::npos) break;
+        sleep_us(1000);
+    }
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "korolevstvo: " + f + ": журнал сейчас ведёт другая запущенная игра\n");
+    const std::string kept = read_file(f);
+    ASSERT_EQ(write(first.in, "1", 1), 1);
+    close(first.in);
+    int st = 0;
+    waitpid(first.pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(read_file(f), kept + "k 49\n");
+}
