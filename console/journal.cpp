@@ -158,7 +158,9 @@ int record(const JournalOptions& o, const GameStart& start, const ConsoleRunner&
         return refuse(o.file, 0,
                       std::string("не удаётся создать файл (") + std::strerror(errno) + ")");
     }
-    flock(f.fd, LOCK_EX | LOCK_NB);
+    // Only a --resume that found the new file still empty can hold the lock,
+    // and it lets go at once, refusing; so this wait is short.
+    flock(f.fd, LOCK_EX);
     JournalWriter writer(f.fd);
     JournalHeader h;
     h.game = KOROLEVSTVO_VERSION;
