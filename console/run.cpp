@@ -128,11 +128,18 @@ int run(int argc, char** argv) {
         }
         if (first_arg) continue;  // options stand before the game's own argument
         // ---- The journal's options ----
-        if (a == "--record" || a == "--resume" || a == "--replay" || a == "--pace") {
-            if (k + 1 >= argc) return usage_error("после " + std::string(a) + " нужно значение");
-            const std::string_view v = argv[++k];
-            if (a == "--pace") {
-                uint32_t ms = 0;
+        const std::string_view name = a.substr(0, a.find('='));
+        if (name == "--record" || name == "--resume" || name == "--replay" || name == "--pace") {
+            std::string_view v;
+            if (name.size() < a.size()) {
+                v = a.substr(name.size() + 1);  // --record=FILE
+            } else if (k + 1 < argc) {
+                v = argv[++k];
+            } else {
+                return usage_error("после " + std::string(a) + " нужно значение");
+            }
+            if (name == "--pace") {
+                uint32_t ms = 0;  // decimal digits, as a seed is written
                 if (!parse_seed(v, &ms) || ms > 100000)
                     return usage_error("--pace: нужно число миллисекунд от 0 до 100000");
                 journal.pace_ms = static_cast<int>(ms);
@@ -141,10 +148,10 @@ int run(int argc, char** argv) {
             }
             if (journal.mode != JournalMode::NONE)
                 return usage_error("--record, --resume и --replay не сочетаются друг с другом");
-            if (v.empty()) return usage_error("после " + std::string(a) + " нужно имя файла");
-            journal.mode = a == "--record"   ? JournalMode::RECORD
-                           : a == "--resume" ? JournalMode::RESUME
-                                             : JournalMode::REPLAY;
+            if (v.empty()) return usage_error("после " + std::string(name) + " нужно имя файла");
+            journal.mode = name == "--record"   ? JournalMode::RECORD
+                           : name == "--resume" ? JournalMode::RESUME
+                                                : JournalMode::REPLAY;
             journal.file = std::string(v);
             continue;
         }

@@ -182,7 +182,7 @@ void new_game() {
     int32_t i = 1;
     fl_kar = fl_marry = fl_end = fl_vis = fl_mar_war = build_xram = for_xram = 0;
     for (;;) {
-        checkpoint();  // what was typed before the year is kept safe, where it is kept
+        checkpoint();  // a year begins: what was typed so far may be made durable
         if (!play_year(i)) break;
         ++i;
         key_pause();
