@@ -19,10 +19,11 @@ struct OptionSpec {
     const char* takes;      // what the value must be, for the error texts
     const char* help;       // the option's line in the help
     Apply apply;
+    bool journal = false;  // one of the journal's modes, of which a run takes one
 };
 
 // A decimal from 0 to 4294967295, digits only (leading zeros are fine).
-bool set_seed(Options& o, std::string_view s) {
+bool parse_decimal(std::string_view s, uint32_t* out) {
     if (s.empty()) return false;
     uint64_t v = 0;
     for (const char c : s) {
@@ -30,19 +31,53 @@ bool set_seed(Options& o, std::string_view s) {
         v = v * 10 + static_cast<uint64_t>(c - '0');
         if (v > 0xffffffffull) return false;
     }
-    o.seed = static_cast<uint32_t>(v);
+    *out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool set_seed(Options& o, std::string_view s) {
+    uint32_t v = 0;
+    if (!parse_decimal(s, &v)) return false;
+    o.seed = v;
+    return true;
+}
+
+// A journal's file: any name but an empty one.
+template <Options::Journal MODE>
+bool set_journal(Options& o, std::string_view file) {
+    if (file.empty()) return false;
+    o.journal = MODE;
+    o.journal_file = std::string(file);
+    return true;
+}
+
+constexpr uint32_t PACE_MAX_MS = 100000;
+
+bool set_pace(Options& o, std::string_view s) {
+    uint32_t ms = 0;
+    if (!parse_decimal(s, &ms) || ms > PACE_MAX_MS) return false;
+    o.pace_ms = static_cast<int>(ms);
     return true;
 }
 
 const OptionSpec OPTIONS[] = {
     {"--plain", 0, nullptr, nullptr,
-     "простой текстовый режим: для каналов и программ чтения с экрана",
+     "простой режим: текст для каналов и программ чтения с экрана",
      [](Options& o, std::string_view) {
          o.plain = true;
          return true;
      }},
     {"--seed", 0, "N", "целое от 0 до 4 294 967 295",
      "начальное число генератора, от 0 до 4 294 967 295", set_seed},
+    {"--record", 0, "FILE", "имя нового файла", "играть, записывая журнал партии в новый файл FILE",
+     set_journal<Options::Journal::RECORD>, true},
+    {"--resume", 0, "FILE", "имя файла журнала", "продолжить прерванную партию из журнала FILE",
+     set_journal<Options::Journal::RESUME>, true},
+    {"--replay", 0, "FILE", "имя файла журнала",
+     "показать записанную партию; с --plain весь текст сразу",
+     set_journal<Options::Journal::REPLAY>, true},
+    {"--pace", 0, "MS", "число миллисекунд от 0 до 100 000",
+     "для --replay: пауза перед каждым вводом, мс (400)", set_pace},
     {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
      [](Options& o, std::string_view) {
          o.action = Options::Action::HELP;
@@ -79,11 +114,14 @@ CommandLine failed(std::string why) {
 
 }  // namespace
 
-const char* const SYNOPSIS = "korolevstvo [--plain] [--seed N] [--help] [--version] [no]";
+const char* const SYNOPSIS =
+    "korolevstvo [--plain] [--seed N] [--record FILE | --resume FILE | --replay FILE [--pace MS]] "
+    "[--help] [--version] [no]";
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     CommandLine r;
     bool options_ended = false;
+    const OptionSpec* journal_given = nullptr;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view a = args[k];
         // A lone "-" is a word, as it is to most programs.
@@ -125,8 +163,23 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             if (value) return failed("параметр " + shown + " не принимает значения: " + quoted(a));
             spec->apply(r.options, {});
         }
-        if (r.options.action != Options::Action::PLAY) break;
+        if (spec->journal) {
+            if (journal_given && journal_given != spec)
+                return failed("параметры " + std::string(journal_given->name) + " и " + shown +
+                              " не сочетаются: журнал у партии один");
+            journal_given = spec;
+        }
+        if (r.options.action != Options::Action::PLAY) return r;
     }
+
+    // What only the whole line can tell.
+    const Options& o = r.options;
+    if (o.pace_ms && o.journal != Options::Journal::REPLAY)
+        return failed("параметр --pace задаётся только вместе с --replay");
+    if ((o.journal == Options::Journal::RESUME || o.journal == Options::Journal::REPLAY) &&
+        (o.seed || o.word))
+        return failed("параметр " + std::string(journal_given->name) +
+                      " не сочетается с --seed и со словом игры: они берутся из журнала");
     return r;
 }
 
@@ -151,7 +204,18 @@ std::string help_text() {
     std::size_t width = 0;
     for (const Line& l : lines) width = std::max(width, l.label.size());
 
-    std::string out = std::string("Использование: ") + SYNOPSIS + "\n\n";
+    // The usage line is too long for a terminal's row: it goes on under the
+    // program's name, broken before each group of options.
+    const std::string_view usage = "Использование: ";
+    const std::string indent = "\n" + std::string(15, ' ');  // the width "Использование: " takes
+    std::string out(usage);
+    std::string_view syn = SYNOPSIS;
+    for (const std::string_view cut : {" [--record", " [--help"}) {
+        const std::size_t at = syn.find(cut);
+        out += std::string(syn.substr(0, at)) + indent;
+        syn.remove_prefix(at + 1);
+    }
+    out += std::string(syn) + "\n\n";
     out += "Королевство — пошаговая игра: Вы правите королевством не дольше 50 лет.\n\n";
     for (const Line& l : lines)
         out += "  " + l.label + std::string(width + 2 - l.label.size(), ' ') + l.help + "\n";

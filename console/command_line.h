@@ -15,6 +15,12 @@ struct Options {
     bool plain = false;               // the plain console, asked for
     std::optional<uint32_t> seed;     // the generator's state; none: from the clock
     std::optional<std::string> word;  // the first word that is not an option
+
+    // The journal of the run (none: no file is written).
+    enum class Journal { NONE, RECORD, RESUME, REPLAY };
+    Journal journal = Journal::NONE;
+    std::string journal_file;
+    std::optional<int> pace_ms;  // a replay on screen: the pause before each input
 };
 
 // The options, or the one-line reason they cannot be taken (error not empty).

@@ -14,6 +14,7 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "console/entry.h"
+#include "console/journal.h"
 #include "console/plain_console.h"
 #include "console/signals.h"
 #include "console/term_console.h"
@@ -75,6 +76,8 @@ class FdOutBuf : public std::streambuf {
 };
 }  // namespace
 
+static int on_console(bool plain, const ConsoleBody& body);
+
 int run(int argc, char** argv) {
     const CommandLine cl = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!cl.error.empty()) return usage_error(cl.error);
@@ -88,19 +91,36 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    const bool show_title = !skips_title(opt);
+
+    // A journal sets the seed and the title itself.
+    if (opt.journal != Options::Journal::NONE) {
+        JournalOptions journal;
+        journal.mode = opt.journal == Options::Journal::RECORD   ? JournalMode::RECORD
+                       : opt.journal == Options::Journal::RESUME ? JournalMode::RESUME
+                                                                 : JournalMode::REPLAY;
+        journal.file = opt.journal_file;
+        if (opt.pace_ms) journal.pace_ms = *opt.pace_ms;
+        return run_journal(journal, {opt.seed.has_value(), opt.seed.value_or(0), show_title},
+                           [&opt](const ConsoleBody& body) { return on_console(opt.plain, body); });
+    }
+
     if (opt.seed) {
         set_random_state(*opt.seed);
     } else {
         randomize();
     }
-    const bool show_title = !skips_title(opt);
+    return on_console(opt.plain, [show_title](Console&, bool) { return play(show_title); });
+}
 
+// Chooses the console, runs body on it and closes it again.
+static int on_console(bool plain, const ConsoleBody& body) {
     install_signal_handlers();
 
     // The plain console chosen by itself is told on standard error, so that a
     // player whose screen stays blank (the output sent to a file) knows why.
     Console* term = nullptr;
-    if (!opt.plain) {
+    if (!plain) {
         std::string why;
         if (!isatty(STDOUT_FILENO)) {
             why = "стандартный вывод — не терминал";
@@ -116,7 +136,7 @@ int run(int argc, char** argv) {
     int status = 0;
     if (term) {
         set_console(term);
-        status = play(show_title);
+        status = body(*term, true);
         close_terminal_console();
     } else {
         FdOutBuf out_buf(STDOUT_FILENO);
@@ -125,7 +145,7 @@ int run(int argc, char** argv) {
         const bool in_tty = isatty(STDIN_FILENO) != 0;
         PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
         set_console(&plain_con);
-        status = play(show_title);
+        status = body(plain_con, false);
         out.flush();
         plain_con.restore();
     }

@@ -1,5 +1,6 @@
 // The year loop: one reign from its first year to the end screen. It alone
 // decides the order of a year and the chance with which each event comes.
+#include "console/checkpoint.h"
 #include "console/console.h"
 #include "console/dialog.h"
 #include "console/prn.h"
@@ -117,6 +118,7 @@ void new_game() {
     int32_t i = 1;
     fl_kar = fl_marry = fl_end = fl_vis = fl_mar_war = build_xram = for_xram = 0;
     for (;;) {
+        checkpoint();  // a year begins: what was typed so far may be made durable
         if (!play_year(i)) break;
         ++i;
         key_pause();

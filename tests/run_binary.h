@@ -15,6 +15,19 @@ struct BinaryRun {
     int status = -1;  // the exit status, or 128 + signal
 };
 
+// In a child process: becomes the program with these arguments (status 127
+// when it cannot be started).
+[[noreturn]] inline void exec_binary(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string bin = KOROLEVSTVO_BIN;
+    argv.push_back(bin.data());
+    std::vector<std::string> a = args;
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}
+
 inline BinaryRun run_binary(const std::vector<std::string>& args, const std::string& input,
                             const std::vector<std::string>& env = {}) {
     int in[2], out[2], err[2];
@@ -25,15 +38,8 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        std::vector<char*> argv;
-        std::string bin = KOROLEVSTVO_BIN;
-        argv.push_back(bin.data());
-        std::vector<std::string> a = args;
-        for (std::string& s : a) argv.push_back(s.data());
-        argv.push_back(nullptr);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        exec_binary(args);
     }
     close(in[0]);
     close(out[1]);

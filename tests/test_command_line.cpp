@@ -68,10 +68,15 @@ TEST(CommandLine, OptionsStandAnywhereAndTheSeedTakesBothForms) {
 TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
     const BinaryRun help = run_binary({"--help"}, "");
     ASSERT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(
-                  "Использование: korolevstvo [--plain] [--seed N] [--help] [--version] [no]\n", 0),
+    EXPECT_EQ(help.out.rfind("Использование: korolevstvo [--plain] [--seed N]\n"
+                             "               [--record FILE | --resume FILE | --replay FILE "
+                             "[--pace MS]]\n"
+                             "               [--help] [--version] [no]\n\n",
+                             0),
               0u);
-    for (const char* line : {"  --plain ", "  --seed N ", "  -h, --help ", "  --version ", "  no "})
+    for (const char* line :
+         {"  --plain ", "  --seed N ", "  --record FILE ", "  --resume FILE ", "  --replay FILE ",
+          "  --pace MS ", "  -h, --help ", "  --version ", "  no "})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     // Every line fits the screen; the help is the same however it is asked for.
     std::size_t from = 0;
@@ -125,6 +130,20 @@ TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
         {{"--seed", "--plain"}, "неверное значение --seed: «--plain»" + seed},
         {{"--plain=yes"}, "параметр --plain не принимает значения: «--plain=yes»"},
         {{"no", "--help=1"}, "параметр --help не принимает значения: «--help=1»"},
+        // The journal's options: one journal a run, and what it decides itself.
+        {{"--record"}, "не указано значение --record (нужно имя нового файла)"},
+        {{"--resume="}, "неверное значение --resume: «» (нужно имя файла журнала)"},
+        {{"--replay", "j", "--pace", "x"},
+         "неверное значение --pace: «x» (нужно число миллисекунд от 0 до 100 000)"},
+        {{"--replay", "j", "--pace=100001"},
+         "неверное значение --pace: «100001» (нужно число миллисекунд от 0 до 100 000)"},
+        {{"--record", "a", "--resume", "b"},
+         "параметры --record и --resume не сочетаются: журнал у партии один"},
+        {{"--pace", "10", "--record", "j"}, "параметр --pace задаётся только вместе с --replay"},
+        {{"--resume", "j", "--seed", "5"},
+         "параметр --resume не сочетается с --seed и со словом игры: они берутся из журнала"},
+        {{"no", "--replay=j"},
+         "параметр --replay не сочетается с --seed и со словом игры: они берутся из журнала"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));

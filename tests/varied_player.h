@@ -140,3 +140,15 @@ inline Reign record_reign(uint32_t seed, uint32_t dice, ReignPlan plan) {
     r.input = player.typed();
     return r;
 }
+
+// The first reign of the varied player (one game, no rules) that lasts all 50
+// years, and the seed it is played with.
+inline Reign fifty_year_reign(uint32_t* seed) {
+    Reign reign;
+    for (uint32_t k = 1; k <= 2000; ++k) {
+        *seed = 7 * k + 11;
+        reign = record_reign(*seed, k, {1, 50, false});
+        if (reign.out.find("после 50 лет правления") != std::string::npos) break;
+    }
+    return reign;
+}

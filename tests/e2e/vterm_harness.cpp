@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -471,6 +472,26 @@ testing::AssertionResult Pty::pump_until(Check check, int timeout_ms) {
         if (left <= 0) return testing::AssertionFailure();
         pump(static_cast<int>(left));
     }
+}
+
+testing::AssertionResult Pty::wait_until(const std::function<bool()>& cond, int timeout_ms) {
+    const long long end = now_ms() + timeout_ms;
+    for (;;) {
+        if (cond()) {
+            pump(0);
+            return testing::AssertionSuccess();
+        }
+        const long long left = end - now_ms();
+        if (left <= 0) return testing::AssertionFailure() << "the condition did not come true";
+        pump(static_cast<int>(std::min<long long>(left, 10)));
+    }
+}
+
+bool Pty::waiting_for_input() const {
+    std::ifstream f("/proc/" + std::to_string(game_) + "/wchan");
+    std::string wchan;
+    f >> wchan;
+    return wchan.find("poll") != std::string::npos;
 }
 
 // ---- Doing things ----

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,13 @@ class Pty {
                                                                 std::string_view text);
     // text anywhere on the terminal.
     [[nodiscard]] testing::AssertionResult wait_for(std::string_view text);
+    // Keeps reading the program's output until cond holds (a file the program
+    // writes, the state it waits in), then takes what output is already there.
+    [[nodiscard]] testing::AssertionResult wait_until(const std::function<bool()>& cond,
+                                                      int timeout_ms = default_timeout_ms());
+    // Whether the program is waiting for input (asleep in poll), so that all
+    // it means to draw for now is written.
+    bool waiting_for_input() const;
     // The terminal given back, as after the program's end or while it is
     // stopped: its mode as before the program started (echo and canonical
     // mode on), the normal screen shown and the cursor visible.

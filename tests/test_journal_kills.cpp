@@ -1,0 +1,140 @@
+// A recording run killed at random instants of a long reign and resumed each
+// time, with the rest of the player's input, ends with the same journal and
+// the same transcript as the run that was never killed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "journal_files.h"
+#include "run_binary.h"
+#include "varied_player.h"
+
+namespace {
+
+// The program with its standard input on a pipe the test writes into, its
+// output thrown away.
+struct Running {
+    pid_t pid = -1;
+    int in = -1;
+};
+
+Running start(const std::vector<std::string>& args) {
+    int p[2];
+    if (pipe(p) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(p[0], 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(p[0]);
+        close(p[1]);
+        close(null);
+        exec_binary(args);
+    }
+    close(p[0]);
+    return {pid, p[1]};
+}
+
+void sleep_us(long us) {
+    const struct timespec ts = {us / 1000000, (us % 1000000) * 1000};
+    nanosleep(&ts, nullptr);
+}
+
+}  // namespace
+
+TEST(JournalKills, KilledAtRandomAndResumedTheReignEndsAsIfNeverKilled) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    uint32_t seed = 0;
+    const Reign reign = fifty_year_reign(&seed);
+    const std::vector<std::string> plain = {"--plain", "--seed", std::to_string(seed), "no"};
+    const BinaryRun whole_run = run_binary(plain, reign.input);
+    std::vector<std::string> rec = plain;
+    rec.insert(rec.begin(), {"--record", dir.file("whole")});
+    ASSERT_EQ(run_binary(rec, reign.input).status, 0);
+    const std::string whole = read_file(dir.file("whole"));
+    const Journal whole_j = parse_or_empty(whole);
+    ASSERT_TRUE(whole_j.ended);
+    ASSERT_EQ(plain_bytes(whole_j), reign.input);  // each input is one record
+    ASSERT_GT(count_of(whole_run.out, "-й год правления"), 45);
+
+    std::mt19937 dice(12345);
+    constexpr int TRIALS = 24;
+    int kills = 0;
+    for (int trial = 0; trial < TRIALS; ++trial) {
+        const std::string f = dir.file("j" + std::to_string(trial));
+        std::vector<std::string> args = rec;
+        args[1] = f;
+        const int kills_here = 1 + static_cast<int>(dice() % 4);
+        for (int run = 0;; ++run) {
+            const Journal now = parse_or_empty(read_file(f));
+            const std::string rest =
+                run == 0 ? reign.input : plain_bytes(whole_j, now.records.size());
+            if (run > 0) args = {"--resume", f, "--plain"};
+            Running p = start(args);
+            ASSERT_GT(p.pid, 0);
+            if (run < kills_here) {
+                // Some input, a moment, then SIGKILL wherever the program stands;
+                // never before the journal has its header.
+                const std::size_t n = dice() % (rest.size() + 1);
+                if (write(p.in, rest.data(), n) < 0) {
+                }
+                if (run == 0)
+                    while (read_file(f).size() < 40) sleep_us(200);
+                sleep_us(static_cast<long>(dice() % 20000));
+                kill(p.pid, SIGKILL);
+                close(p.in);
+                int st = 0;
+                waitpid(p.pid, &st, 0);
+                ++kills;
+                continue;
+            }
+            ASSERT_EQ(write(p.in, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+            close(p.in);
+            int st = 0;
+            waitpid(p.pid, &st, 0);
+            ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << trial << " run " << run;
+            break;
+        }
+        ASSERT_EQ(read_file(f), whole) << trial;
+        const BinaryRun replayed = run_binary({"--replay", f, "--plain"}, "");
+        ASSERT_EQ(replayed.out, whole_run.out) << trial;
+    }
+    EXPECT_GE(kills, TRIALS);
+}
+
+// While one game keeps a journal, a second --resume of it is refused, and the
+// file stays as the first game keeps it.
+TEST(JournalKills, ASecondResumeWhileTheFirstRunsIsRefused) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::string f = dir.file("j");
+    Running first = start({"--record", f, "--plain", "--seed", "5", "no"});
+    ASSERT_GT(first.pid, 0);
+    // The lock is taken as the file is made: until then the file is missing
+    // (or, for an instant, still empty).
+    BinaryRun second;
+    for (int k = 0; k < 2000; ++k) {
+        second = run_binary({"--resume", f, "--plain"}, "");
+        if (second.err.find("ведёт другая") != std::string::npos) break;
+        sleep_us(1000);
+    }
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.err, "korolevstvo: " + f + ": журнал сейчас ведёт другая запущенная игра\n");
+    const std::string kept = read_file(f);
+    ASSERT_EQ(write(first.in, "1", 1), 1);
+    close(first.in);
+    int st = 0;
+    waitpid(first.pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(read_file(f), kept + "k 49\n");
+}
