@@ -313,8 +313,8 @@ TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
                                                             |
                                                             |
                                                             |
-                Окно терминала слишком мало.                |
-            Нужно не меньше 80x25, сейчас 60x20.            |
+             Окно терминала слишком маленькое:              |
+       нужно не меньше 80×25 символов, сейчас 60×20.        |
                                                             |
                                                             |
                                                             |
@@ -344,6 +344,43 @@ TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
         EXPECT_TRUE(p.expect_terminal(before));
         EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
         EXPECT_TRUE(walk(p, at.answer));
+    }
+}
+
+// The notice hides the cursor; it is shown again at every prompt once the
+// game is back, whether the terminal was too small from the start or shrank
+// and grew again, and after a stop and a continue as well.
+TEST(FaultResize, CursorShownAtEveryPromptAfterTheNotice) {
+    for (const Prompt& at : prompts()) {
+        SCOPED_TRACE(at.kind);
+        Pty p({"--seed", at.seed, "no"}, 79, 24);
+        ASSERT_TRUE(p.wait_for("сейчас 79×24."));
+        EXPECT_TRUE(p.expect_cursor_shown(false));
+        p.resize(80, 25);
+        ASSERT_TRUE(reach(p, at));
+        const Cell cursor = cell_after(p, at.cursor_after);
+        ASSERT_GT(cursor.row, 0);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+
+        p.resize(60, 20);
+        ASSERT_TRUE(p.wait_for("сейчас 60×20."));
+        EXPECT_TRUE(p.expect_cursor_shown(false));
+        p.resize(80, 25);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+
+        p.send(key::CTRL_Z);
+        ASSERT_TRUE(p.wait_stopped());
+        p.signal(SIGCONT);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+        // And at the prompts that follow.
+        for (const Step& s : at.answer) {
+            p.send(s.keys);
+            ASSERT_TRUE(p.wait_for(s.shown));
+            EXPECT_TRUE(p.expect_cursor_shown());
+        }
     }
 }
 

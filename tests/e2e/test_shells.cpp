@@ -1,0 +1,230 @@
+// What real terminals and shells showed: the plain console stopped and
+// continued under an interactive POSIX shell and bash, the screen left clean
+// on terminals without an alternate screen, a Tab in a number line, and the
+// plain console's last line ended.
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/vterm_harness.h"
+
+namespace {
+
+// Keys typed, then the text waited for.
+struct Step {
+    const char* keys;
+    const char* shown;
+};
+
+testing::AssertionResult walk(Pty& p, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        p.send(s.keys);
+        testing::AssertionResult r = p.wait_for(s.shown);
+        if (!r) return r;
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult menu_shown(Pty& p) {
+    return p.expect_rows(11,
+                         "                                1. Новая Игра.|\n"
+                         "                                2. Помощь.|\n"
+                         "                                3. Выход.|\n");
+}
+
+// Waits until the terminal's mode has canonical mode and echo as wanted.
+testing::AssertionResult mode_becomes(Pty& p, bool cooked) {
+    for (int waited = 0; waited < Pty::default_timeout_ms(); ++waited) {
+        const struct termios m = p.terminal_mode();
+        if (((m.c_lflag & ICANON) != 0) == cooked && ((m.c_lflag & ECHO) != 0) == cooked)
+            return testing::AssertionSuccess();
+        usleep(1000);
+    }
+    const struct termios m = p.terminal_mode();
+    return testing::AssertionFailure() << "canonical mode " << ((m.c_lflag & ICANON) ? "on" : "off")
+                                       << ", echo " << ((m.c_lflag & ECHO) ? "on" : "off");
+}
+
+// The whole terminal blank, every row.
+testing::AssertionResult terminal_blank(Pty& p) {
+    std::string rows;
+    for (int r = 0; r < p.rows(); ++r)
+        rows += std::string(static_cast<std::size_t>(p.cols()), ' ') + "|\n";
+    return p.expect_terminal(rows);
+}
+
+}  // namespace
+
+// The plain console on a terminal under a job-control shell: while stopped the
+// shell has the terminal in the mode it was found in (a shell such as dash puts
+// nothing back itself), and after "fg" the key being read is taken at once,
+// unechoed, whatever mode the shell gave the terminal meanwhile (bash gives its
+// own).
+TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
+    struct Shell {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Shell shells[] = {
+        {"/bin/sh", {"-i"}},
+        {"/bin/bash", {"--norc", "--noprofile", "--noediting", "-i"}},
+    };
+    for (const Shell& sh : shells) {
+        SCOPED_TRACE(sh.program);
+        if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
+        PtyOptions o;
+        o.program = sh.program;
+        o.env = {"PS1=$ "};
+        Pty p(sh.args, 80, 25, o);
+        ASSERT_TRUE(p.wait_for("$ "));
+        p.send(std::string(KOROLEVSTVO_BIN) + " --plain --seed 41 no\r");
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        ASSERT_TRUE(walk(p, {{"1", "Желаете торговать на бирже (y/n)? "}}));
+        ASSERT_TRUE(mode_becomes(p, false));  // the key read's raw mode
+
+        p.send(key::CTRL_Z);
+        ASSERT_TRUE(p.wait_for("Stopped"));
+        EXPECT_TRUE(p.terminal_restored());  // what the player types is seen again
+
+        p.send("fg\r");
+        EXPECT_TRUE(mode_becomes(p, false));
+        p.send("n");  // no Enter: taken at once
+        EXPECT_TRUE(p.wait_for("Желаете сами распределить расход зерна (y/n): "));
+        // The key unechoed: the answer stands alone below the shell's lines.
+        bool answer_alone = false;
+        for (int r = 1; r <= p.rows(); ++r)
+            answer_alone = answer_alone || p.terminal_row(r) == "НЕТ";
+        EXPECT_TRUE(answer_alone) << p.screen_text();
+
+        p.send(key::CTRL_C);
+        ASSERT_TRUE(mode_becomes(p, true));
+        EXPECT_TRUE(p.terminal_restored());
+        p.send("exit\r");
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+    }
+}
+
+// On a terminal that keeps what was drawn (no alternate screen), the shell
+// comes back on a clean screen with the cursor at its top, however the game
+// ends.
+TEST(TerminalWithoutAlternateScreen, TheShellComesBackOnACleanScreen) {
+    struct Ending {
+        const char* what;
+        std::vector<Step> way;
+        int status;
+    };
+    const Ending endings[] = {
+        {"the menu's exit", {{"3", ""}}, 0},
+        {"Ctrl-C at a question",
+         {{"1", "Желаете торговать на бирже (y/n)? "}, {key::CTRL_C, ""}},
+         130},
+        {"SIGTERM at a number line",
+         {{"1", "Желаете торговать на бирже (y/n)? "},
+          {"n", "Желаете сами распределить расход зерна (y/n): "},
+          {"y", "Укажите расход зерна на еду: "}},
+         128 + SIGTERM},
+    };
+    for (const char* term : {"TERM=vt220", "TERM=linux"}) {
+        for (const Ending& end : endings) {
+            SCOPED_TRACE(std::string(term) + ", " + end.what);
+            PtyOptions o;
+            o.env = {term};
+            Pty p({"--seed", "41", "no"}, 80, 25, o);
+            ASSERT_TRUE(menu_shown(p));
+            ASSERT_TRUE(walk(p, end.way));
+            if (end.status == 128 + SIGTERM) p.signal(SIGTERM);
+            const PtyExit e = p.wait_exit();
+            ASSERT_TRUE(e.exited);
+            EXPECT_EQ(e.code, end.status);
+            EXPECT_TRUE(p.terminal_restored());
+            EXPECT_TRUE(terminal_blank(p));
+            EXPECT_TRUE(p.expect_cursor(1, 1));
+        }
+    }
+}
+
+// A Tab parts the words of a number line as a blank does, in both consoles:
+// two amounts on one line answer two prompts. The terminal console's line
+// shows the Tab as a blank.
+TEST(NumberLine, ATabPartsWordsInBothConsoles) {
+    struct Line {
+        const char* typed;
+        const char* shown;  // by the terminal console's line editor
+    };
+    const Line lines[] = {
+        {"600\t100", "600 100"},
+        {"\t600\t\t100\t", " 600  100 "},
+        {"600 \t100", "600  100"},
+    };
+    const std::vector<Step> way = {{"1", "Желаете торговать на бирже (y/n)? "},
+                                   {"n", "Желаете сами распределить расход зерна (y/n): "},
+                                   {"y", "Укажите расход зерна на еду: "}};
+    for (const bool plain : {false, true}) {
+        for (const Line& l : lines) {
+            SCOPED_TRACE(std::string(plain ? "plain, " : "terminal, ") + "\"" + l.shown + "\"");
+            std::vector<std::string> args = {"--seed", "41", "no"};
+            if (plain) args.insert(args.begin(), "--plain");
+            Pty p(args, 80, 25);
+            ASSERT_TRUE(p.wait_for("3. Выход."));
+            ASSERT_TRUE(walk(p, way));
+            p.send(l.typed);
+            if (!plain) {
+                EXPECT_TRUE(p.wait_for(std::string("Укажите расход зерна на еду: ") + l.shown));
+            }
+            p.send(key::ENTER);
+            // The sowing takes the second word: nothing more is typed.
+            EXPECT_TRUE(p.wait_for("Оставшийся запас в амбарах: 300 тонн."));
+            p.send(key::CTRL_C);
+            EXPECT_TRUE(p.wait_exit().exited);
+        }
+    }
+}
+
+// The plain console ends its last line, so the shell's prompt starts a line of
+// its own: at the end of input, at Ctrl-C and at the menu's exit.
+TEST(PlainOnATerminal, TheLastLineIsEnded) {
+    char file[] = "/tmp/korolevstvo-shells-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "1", 1), 1);
+    close(fd);
+    struct Case {
+        const char* what;
+        std::string stdin_file;
+        std::vector<Step> keys;
+        const char* last;  // the last text written before the line end
+        int status;
+    };
+    const Case cases[] = {
+        {"the end of input", file, {}, "Желаете торговать на бирже (y/n)? ", 0},
+        {"Ctrl-C",
+         "",
+         {{"1", "Желаете торговать на бирже (y/n)? "}, {key::CTRL_C, ""}},
+         "Желаете торговать на бирже (y/n)? ",
+         130},
+        {"the menu's exit", "", {{"3", ""}}, "3. Выход.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtyOptions o;
+        o.stdin_file = c.stdin_file;
+        Pty p({"--plain", "--seed", "41", "no"}, 80, 60, o);
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        ASSERT_TRUE(walk(p, c.keys));
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+        EXPECT_EQ(e.code, c.status);
+        const std::string tail = std::string(c.last) + "\r\n";
+        const std::string& out = p.output();
+        EXPECT_TRUE(out.size() >= tail.size() &&
+                    out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
+            << "the output ends in \"" << out.substr(out.size() > 40 ? out.size() - 40 : 0) << "\"";
+        EXPECT_TRUE(p.terminal_restored());
+    }
+    unlink(file);
+}
