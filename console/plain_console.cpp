@@ -86,7 +86,7 @@ PlainConsole::PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, i
 
 PlainConsole::~PlainConsole() {
     restore();
-    if (stop_mode == &saved_->mode) {
+    if (saved_ && stop_mode == &saved_->mode) {
         stop_tty = -1;
         stop_mode = stop_raw = nullptr;
         stop_raw_now = nullptr;
@@ -139,7 +139,7 @@ int PlainConsole::next_byte() {
 }
 
 int PlainConsole::getch() {
-    flush_out();
+    // Raw before the prompt goes out: a key typed as soon as it shows is not echoed.
     if (have_saved_) {
         tcsetattr(tty_, TCSANOW, &saved_->raw);
         saved_->raw_now = true;
@@ -153,6 +153,7 @@ int PlainConsole::getch() {
             }
         }
     } back{this};
+    flush_out();
     const int c = next_byte();
     const int len = utf8_length(static_cast<unsigned char>(c));
     if (len <= 1) return c;  // ASCII, or a byte that begins no character: one key each

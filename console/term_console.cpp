@@ -358,25 +358,46 @@ static std::vector<std::wstring> wrap_words(const std::u32string& text, int widt
     return wrapped;
 }
 
-// The terminal is smaller than the game's screen: say what is needed in the
-// middle of the terminal, on one line where it fits; where it does not, the
-// line is broken after the colon first, then between words.
+// The notice laid out in lines no wider than the terminal: whole clauses (up
+// to a colon or a comma) kept together where they fit, words where they do not.
+static std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width) {
+    std::vector<std::wstring> wrapped;
+    std::wstring line;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = from;
+        while (end < text.size() && !((text[end] == U':' || text[end] == U',') &&
+                                      end + 1 < text.size() && text[end + 1] == U' '))
+            ++end;
+        if (end < text.size()) ++end;  // the colon or comma ends its clause
+        const std::u32string clause = text.substr(from, end - from);
+        from = end < text.size() ? end + 1 : end;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + clause.size()) <= width) {
+            line += L' ';
+            line.append(clause.begin(), clause.end());
+            continue;
+        }
+        if (!line.empty()) wrapped.push_back(line);
+        std::vector<std::wstring> words = wrap_words(clause, width);
+        line = words.empty() ? std::wstring() : words.back();
+        if (!words.empty()) words.pop_back();
+        for (std::wstring& w : words) wrapped.push_back(w);
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+// The terminal is smaller than the game's screen: say what is needed, in the
+// middle of the terminal.
 void TermConsole::show_notice() {
     char size[160];
-    std::snprintf(size, sizeof size, "нужно не меньше %d×%d символов, сейчас %d×%d.", SCREEN_COLS,
-                  SCREEN_ROWS, COLS, LINES);
-    const std::string head = "Окно терминала слишком маленькое:";
+    std::snprintf(size, sizeof size,
+                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d.",
+                  SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     const int width = COLS > 0 ? COLS : 1;
-    std::u32string whole = utf8_decode(head + " " + size);
+    std::u32string whole = utf8_decode(size);
     for (char32_t& c : whole) c = static_cast<char32_t>(shown(c));
-    std::vector<std::wstring> text;
-    if (static_cast<int>(whole.size()) <= width) {
-        text = wrap_words(whole, width);
-    } else {
-        const std::size_t colon = utf8_decode(head).size();
-        text = wrap_words(whole.substr(0, colon), width);
-        for (std::wstring& l : wrap_words(whole.substr(colon + 1), width)) text.push_back(l);
-    }
+    const std::vector<std::wstring> text = wrap_clauses(whole, width);
     werase(stdscr);
     int row = (LINES - static_cast<int>(text.size())) / 2;
     if (row < 0) row = 0;

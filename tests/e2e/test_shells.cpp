@@ -78,9 +78,9 @@ TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
         if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
         PtyOptions o;
         o.program = sh.program;
-        o.env = {"PS1=$ "};
+        o.env = {"PS1=[$?]$ "};  // each prompt shows the status of the job before it
         Pty p(sh.args, 80, 25, o);
-        ASSERT_TRUE(p.wait_for("$ "));
+        ASSERT_TRUE(p.wait_for("[0]$ "));
         p.send(std::string(KOROLEVSTVO_BIN) + " --plain --seed 41 no\r");
         ASSERT_TRUE(p.wait_for("3. Выход."));
         ASSERT_TRUE(walk(p, {{"1", "Желаете торговать на бирже (y/n)? "}}));
@@ -101,7 +101,7 @@ TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
         EXPECT_TRUE(answer_alone) << p.screen_text();
 
         p.send(key::CTRL_C);
-        ASSERT_TRUE(mode_becomes(p, true));
+        ASSERT_TRUE(p.wait_for("[130]$ "));  // the shell has the terminal again
         EXPECT_TRUE(p.terminal_restored());
         p.send("exit\r");
         const PtyExit e = p.wait_exit();
