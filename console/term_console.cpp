@@ -480,6 +480,11 @@ void TermConsole::resize() {
     clearok(curscr, TRUE);
     layout_dirty_ = true;
     notice_shown_ = false;
+    // A continue comes this way too. After a stop from outside (SIGSTOP, not
+    // Ctrl-Z) a shell such as bash gives the terminal back its own mode, which
+    // curses would not set again by itself: keys would be echoed and held
+    // until Enter.
+    reset_prog_mode();
 }
 
 // ---- Reading ----

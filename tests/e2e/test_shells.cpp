@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,34 @@ testing::AssertionResult terminal_blank(Pty& p) {
     return p.expect_terminal(rows);
 }
 
+// The shells the job-control tests run under: a POSIX shell (dash on Debian),
+// which leaves the terminal's mode as a stopped job left it, and bash, which
+// gives it its own.
+struct Shell {
+    const char* program;
+    std::vector<std::string> args;
+};
+const Shell SHELLS[] = {
+    {"/bin/sh", {"-i"}},
+    {"/bin/bash", {"--norc", "--noprofile", "--noediting", "-i"}},
+};
+
+PtyOptions shell_options(const Shell& sh) {
+    PtyOptions o;
+    o.program = sh.program;
+    o.env = {"PS1=[$?]$ "};  // each prompt shows the status of the job before it
+    return o;
+}
+
+// The pid of the shell's one child, or 0.
+pid_t only_child(pid_t shell) {
+    std::ifstream f("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                    "/children");
+    long pid = 0;
+    f >> pid;
+    return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
 // The plain console on a terminal under a job-control shell: while stopped the
@@ -65,21 +94,10 @@ testing::AssertionResult terminal_blank(Pty& p) {
 // unechoed, whatever mode the shell gave the terminal meanwhile (bash gives its
 // own).
 TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
-    struct Shell {
-        const char* program;
-        std::vector<std::string> args;
-    };
-    const Shell shells[] = {
-        {"/bin/sh", {"-i"}},
-        {"/bin/bash", {"--norc", "--noprofile", "--noediting", "-i"}},
-    };
-    for (const Shell& sh : shells) {
+    for (const Shell& sh : SHELLS) {
         SCOPED_TRACE(sh.program);
         if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
-        PtyOptions o;
-        o.program = sh.program;
-        o.env = {"PS1=[$?]$ "};  // each prompt shows the status of the job before it
-        Pty p(sh.args, 80, 25, o);
+        Pty p(sh.args, 80, 25, shell_options(sh));
         ASSERT_TRUE(p.wait_for("[0]$ "));
         p.send(std::string(KOROLEVSTVO_BIN) + " --plain --seed 41 no\r");
         ASSERT_TRUE(p.wait_for("3. Выход."));
@@ -106,6 +124,38 @@ TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
         p.send("exit\r");
         const PtyExit e = p.wait_exit();
         ASSERT_TRUE(e.exited);
+    }
+}
+
+// The terminal console stopped from outside (SIGSTOP, no Ctrl-Z it could meet
+// first) and brought back with "fg": its keys are read at once again.
+TEST(TerminalOnAShell, StoppedFromOutsideThenFg) {
+    for (const Shell& sh : SHELLS) {
+        SCOPED_TRACE(sh.program);
+        if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
+        Pty p(sh.args, 80, 25, shell_options(sh));
+        ASSERT_TRUE(p.wait_for("[0]$ "));
+        p.send(std::string(KOROLEVSTVO_BIN) + " --seed 41 no\r");
+        ASSERT_TRUE(menu_shown(p));
+        const std::string menu = p.screen_text();
+        const pid_t game = only_child(p.pid());
+        ASSERT_GT(game, 0);
+        kill(game, SIGSTOP);
+        ASSERT_TRUE(p.wait_for("Stopped"));
+
+        // A line feed: under dash the terminal is still in the game's mode,
+        // where Enter's carriage return is no line end.
+        p.send("fg\n");
+        ASSERT_TRUE(p.expect_terminal(menu));  // drawn again: the game has the terminal
+        EXPECT_TRUE(mode_becomes(p, false));
+        p.send("1");  // taken at once
+        EXPECT_TRUE(p.wait_for("Состояние Ваших дел на 1-й год правления."));
+
+        p.send(key::CTRL_C);
+        ASSERT_TRUE(p.wait_for("[130]$ "));
+        EXPECT_TRUE(p.terminal_restored());
+        p.send("exit\r");
+        EXPECT_TRUE(p.wait_exit().exited);
     }
 }
 
