@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 int at_once_ms() {
     return Pty::limit_ms(1000);
 }
-
-// Keys typed, then the text waited for.
-struct Step {
-    const char* keys;
-    const char* shown;
-};
 
 // A prompt of one kind: the way to it from the main menu, what is typed at it
 // before the fault, and the answer that shows it still works afterwards.
@@ -83,22 +78,6 @@ const std::vector<Prompt>& prompts() {
          {{" ", "Состояние Ваших дел на 2-й год правления."}}},
     };
     return all;
-}
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
-
-testing::AssertionResult walk(Pty& p, const std::vector<Step>& steps) {
-    for (const Step& s : steps) {
-        p.send(s.keys);
-        testing::AssertionResult r = p.wait_for(s.shown);
-        if (!r) return r;
-    }
-    return testing::AssertionSuccess();
 }
 
 // Starts the program and brings it to the prompt.
@@ -450,6 +429,10 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
             EXPECT_TRUE(p.expect_terminal_text(first + 2, 1, "3. Выход."));
             const Cell last = cell_after(p, c.last_text);
             EXPECT_EQ(last.col, static_cast<int>(chars(c.last_text)) + 1);
+            // The last line ended: the shell's prompt starts a line of its own.
+            EXPECT_TRUE(p.output().ends_with(std::string(c.last_text) + "\r\n"))
+                << "the output ends in \""
+                << p.output().substr(p.output().size() > 20 ? p.output().size() - 20 : 0) << "\"";
         }
     }
     std::remove(file);

@@ -12,15 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
-
-// Keys typed, then the text waited for.
-struct Step {
-    const char* keys;
-    const char* shown;
-};
 
 // UTF-8 text in another character set, or "" when a character has no place
 // there.

@@ -11,31 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
-
-// Keys typed, then the text waited for.
-struct Step {
-    const char* keys;
-    const char* shown;
-};
-
-testing::AssertionResult walk(Pty& p, const std::vector<Step>& steps) {
-    for (const Step& s : steps) {
-        p.send(s.keys);
-        testing::AssertionResult r = p.wait_for(s.shown);
-        if (!r) return r;
-    }
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
 
 // Waits until the terminal's mode has canonical mode and echo as wanted.
 testing::AssertionResult mode_becomes(Pty& p, bool cooked) {
@@ -236,45 +215,32 @@ TEST(NumberLine, ATabPartsWordsInBothConsoles) {
 }
 
 // The plain console ends its last line, so the shell's prompt starts a line of
-// its own: at the end of input, at Ctrl-C and at the menu's exit.
+// its own: at Ctrl-C and at the menu's exit (the end of input is a fault test's).
 TEST(PlainOnATerminal, TheLastLineIsEnded) {
-    char file[] = "/tmp/korolevstvo-shells-XXXXXX";
-    const int fd = mkstemp(file);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "1", 1), 1);
-    close(fd);
     struct Case {
         const char* what;
-        std::string stdin_file;
         std::vector<Step> keys;
         const char* last;  // the last text written before the line end
         int status;
     };
     const Case cases[] = {
-        {"the end of input", file, {}, "Желаете торговать на бирже (y/n)? ", 0},
         {"Ctrl-C",
-         "",
          {{"1", "Желаете торговать на бирже (y/n)? "}, {key::CTRL_C, ""}},
          "Желаете торговать на бирже (y/n)? ",
          130},
-        {"the menu's exit", "", {{"3", ""}}, "3. Выход.", 0},
+        {"the menu's exit", {{"3", ""}}, "3. Выход.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PtyOptions o;
-        o.stdin_file = c.stdin_file;
-        Pty p({"--plain", "--seed", "41", "no"}, 80, 60, o);
+        Pty p({"--plain", "--seed", "41", "no"}, 80, 60);
         ASSERT_TRUE(p.wait_for("3. Выход."));
         ASSERT_TRUE(walk(p, c.keys));
         const PtyExit e = p.wait_exit();
         ASSERT_TRUE(e.exited);
         EXPECT_EQ(e.code, c.status);
-        const std::string tail = std::string(c.last) + "\r\n";
-        const std::string& out = p.output();
-        EXPECT_TRUE(out.size() >= tail.size() &&
-                    out.compare(out.size() - tail.size(), tail.size(), tail) == 0)
-            << "the output ends in \"" << out.substr(out.size() > 40 ? out.size() - 40 : 0) << "\"";
+        EXPECT_TRUE(p.output().ends_with(std::string(c.last) + "\r\n"))
+            << "the output ends in \""
+            << p.output().substr(p.output().size() > 20 ? p.output().size() - 20 : 0) << "\"";
         EXPECT_TRUE(p.terminal_restored());
     }
-    unlink(file);
 }

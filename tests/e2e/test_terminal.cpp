@@ -6,19 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
 
 const std::vector<std::string> NO_TITLE = {"--seed", "1", "no"};
-
-// The main menu as it stands on the game's screen.
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
 
 // The number in "(в казне - 8990 руб.)" on the terminal, or -1.
 long treasury_in_prompt(const Pty& p) {
