@@ -11,8 +11,30 @@
 #include "console/signals.h"
 
 struct PlainConsole::Saved {
-    struct termios mode;
+    struct termios mode;  // as the terminal was found
+    struct termios raw;   // for key reads
+    bool raw_now = false;
 };
+
+// The terminal of the plain console that reads keys from it, where the wait
+// for input meets a stop and a continue: while stopped the terminal is the
+// shell's, in the mode it was found in; once continued, a key read that was
+// going on has its raw mode again, whatever the shell did to the terminal.
+namespace {
+int stop_tty = -1;
+const struct termios* stop_mode = nullptr;
+const struct termios* stop_raw = nullptr;
+const bool* stop_raw_now = nullptr;
+
+void stop_with_terminal_back() {
+    if (stop_mode) tcsetattr(stop_tty, TCSANOW, stop_mode);
+    suspend_self();
+}
+
+void after_continue() {
+    if (stop_raw && *stop_raw_now) tcsetattr(stop_tty, TCSANOW, stop_raw);
+}
+}  // namespace
 
 int StreamSource::peek() {
     const auto c = in_.peek();
@@ -26,8 +48,9 @@ int FdSource::peek() {
         const int w = wait_fd(fd_, -1);
         if (w < 0) {
             check_exit_signal();
-            take_resize();
-            if (take_suspend()) suspend_self();
+            // A continue also comes as a resize, after a stop of our own or from outside.
+            if (take_suspend()) stop_with_terminal_back();
+            if (take_resize()) after_continue();
             continue;
         }
         const ssize_t n = ::read(fd_, buf_, sizeof buf_);
@@ -48,15 +71,35 @@ PlainConsole::PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, i
     if (tty_ >= 0) {
         saved_ = new Saved;
         have_saved_ = tcgetattr(tty_, &saved_->mode) == 0;
+        if (have_saved_) {
+            saved_->raw = saved_->mode;
+            saved_->raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+            saved_->raw.c_cc[VMIN] = 1;
+            saved_->raw.c_cc[VTIME] = 0;
+            stop_tty = tty_;
+            stop_mode = &saved_->mode;
+            stop_raw = &saved_->raw;
+            stop_raw_now = &saved_->raw_now;
+        }
     }
 }
 
 PlainConsole::~PlainConsole() {
     restore();
+    if (saved_ && stop_mode == &saved_->mode) {
+        stop_tty = -1;
+        stop_mode = stop_raw = nullptr;
+        stop_raw_now = nullptr;
+    }
     delete saved_;
 }
 
 void PlainConsole::restore() {
+    // The shell's prompt is not glued to the last prompt of the game.
+    if (!at_line_start_) {
+        line_break();
+        out_.flush();
+    }
     if (have_saved_) tcsetattr(tty_, TCSAFLUSH, &saved_->mode);
 }
 
@@ -96,20 +139,21 @@ int PlainConsole::next_byte() {
 }
 
 int PlainConsole::getch() {
-    flush_out();
+    // Raw before the prompt goes out: a key typed as soon as it shows is not echoed.
     if (have_saved_) {
-        struct termios raw = saved_->mode;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        tcsetattr(tty_, TCSANOW, &raw);
+        tcsetattr(tty_, TCSANOW, &saved_->raw);
+        saved_->raw_now = true;
     }
     struct Back {
         PlainConsole* c;
         ~Back() {
-            if (c->have_saved_) tcsetattr(c->tty_, TCSANOW, &c->saved_->mode);
+            if (c->have_saved_) {
+                c->saved_->raw_now = false;
+                tcsetattr(c->tty_, TCSANOW, &c->saved_->mode);
+            }
         }
     } back{this};
+    flush_out();
     const int c = next_byte();
     const int len = utf8_length(static_cast<unsigned char>(c));
     if (len <= 1) return c;  // ASCII, or a byte that begins no character: one key each

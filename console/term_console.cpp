@@ -61,11 +61,12 @@ extern "C" void restore_on_crash(int sig) {
     raise(sig);
 }
 
-// Appends a terminfo string without its padding ("$<5>"), which only a
-// terminal driver interprets.
-void add_exit_string(const char* cap) {
+// A terminfo string without its padding ("$<5>"), which only a terminal
+// driver interprets; "" when the terminal has none.
+std::string unpadded(const char* cap) {
     const char* s = tigetstr(cap);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    std::string out;
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
             const char* end = std::strchr(p, '>');
@@ -74,8 +75,14 @@ void add_exit_string(const char* cap) {
                 continue;
             }
         }
-        if (crash_seq_len + 1 < sizeof crash_seq) crash_seq[crash_seq_len++] = *p;
+        out += *p;
     }
+    return out;
+}
+
+void add_exit_string(const char* cap) {
+    for (char c : unpadded(cap))
+        if (crash_seq_len + 1 < sizeof crash_seq) crash_seq[crash_seq_len++] = c;
 }
 
 void install_crash_handlers() {
@@ -94,12 +101,24 @@ void remove_crash_handlers() {
 
 // ---- Locale ----
 
-// Whether the locale's character set is one the game's texts can be shown in.
-bool codeset_usable() {
-    std::string cs = nl_langinfo(CODESET);
-    for (char& c : cs) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return cs == "UTF-8" || cs == "UTF8" || cs == "KOI8-R" || cs == "CP1251" ||
-           cs == "WINDOWS-1251" || cs == "CP866" || cs == "IBM866";
+// Whether the locale's character set can show the game's texts: UTF-8, or any
+// set that has every Russian letter (KOI8-R, CP1251, CP866, ISO-8859-5, ...).
+bool codeset_has_russian() {
+    auto encodes = [](char32_t ch) {
+        char mb[MB_LEN_MAX];
+        std::mbstate_t st{};
+        return std::wcrtomb(mb, static_cast<wchar_t>(ch), &st) != static_cast<std::size_t>(-1);
+    };
+    for (char32_t ch = U'А'; ch <= U'я'; ++ch)
+        if (!encodes(ch)) return false;
+    return encodes(U'Ё') && encodes(U'ё');
+}
+
+// Whether the locale in use is the C one, whatever it is called; a locale
+// that could not be set leaves it so.
+bool c_locale() {
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
 }
 
 // ASCII stand-ins for the box-drawing and block characters a character set
@@ -110,6 +129,7 @@ char32_t ascii_fallback(char32_t ch) {
     constexpr std::u32string_view vertical = U"│┃┆┇┊┋╎╏║";
     constexpr std::u32string_view blocks = U"█▓▒░▌▐";
     if (ch == U'═') return U'=';
+    if (ch == U'×') return U'x';
     if (horizontal.find(ch) != std::u32string_view::npos) return U'-';
     if (vertical.find(ch) != std::u32string_view::npos) return U'|';
     if (blocks.find(ch) != std::u32string_view::npos) return U'#';
@@ -157,8 +177,9 @@ class TermConsole : public Console {
     WINDOW* win_ = nullptr;  // the 80x25 screen where it stands in the terminal
     bool open_ = true;
     bool colours_ = false;
-    bool layout_dirty_ = true;  // the terminal must be drawn afresh
-    bool notice_shown_ = false;
+    bool layout_dirty_ = true;    // the terminal must be drawn afresh
+    bool notice_shown_ = false;   // the notice stands on the terminal as it is now
+    bool cursor_hidden_ = false;  // hidden for the notice
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
     // The cells as the window holds them since the last draw; a cell the window
@@ -176,6 +197,9 @@ class TermConsole : public Console {
 static TermConsole* the_console = nullptr;
 static struct termios saved_mode;  // the terminal's mode as it was found
 static bool have_saved_mode = false;
+// Where the terminal has no screen of its own to give back at the end (no
+// rmcup), the cursor goes home on the cleared one; "" where it has.
+static std::string home_at_end;
 
 void TermConsole::start() {
     cbreak();  // keys at once; Ctrl-C, Ctrl-Z and the like still make signals
@@ -210,7 +234,21 @@ void TermConsole::close() {
     open_ = false;
     if (win_) delwin(win_);
     win_ = nullptr;
+    // Nothing of the game stays on the terminal, however the program ends: the
+    // cleared screen goes out before curses ends, for terminals that keep what
+    // was drawn (no alternate screen, or one switched off as GNU screen has it).
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wmove(stdscr, 0, 0);
+    wnoutrefresh(stdscr);
+    doupdate();
     endwin();
+    if (!home_at_end.empty()) {
+        // endwin leaves the cursor on the bottom row; the shell starts at the top.
+        const ssize_t w = ::write(STDOUT_FILENO, home_at_end.data(), home_at_end.size());
+        (void)w;
+    }
     if (have_saved_mode) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_mode);
     delscreen(screen_);
     screen_ = nullptr;
@@ -320,15 +358,46 @@ static std::vector<std::wstring> wrap_words(const std::u32string& text, int widt
     return wrapped;
 }
 
-// The terminal is smaller than the game's screen: say what is needed, each
-// sentence on its own lines, in the middle of the terminal.
+// The notice laid out in lines no wider than the terminal: whole clauses (up
+// to a colon or a comma) kept together where they fit, words where they do not.
+static std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width) {
+    std::vector<std::wstring> wrapped;
+    std::wstring line;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = from;
+        while (end < text.size() && !((text[end] == U':' || text[end] == U',') &&
+                                      end + 1 < text.size() && text[end + 1] == U' '))
+            ++end;
+        if (end < text.size()) ++end;  // the colon or comma ends its clause
+        const std::u32string clause = text.substr(from, end - from);
+        from = end < text.size() ? end + 1 : end;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + clause.size()) <= width) {
+            line += L' ';
+            line.append(clause.begin(), clause.end());
+            continue;
+        }
+        if (!line.empty()) wrapped.push_back(line);
+        std::vector<std::wstring> words = wrap_words(clause, width);
+        line = words.empty() ? std::wstring() : words.back();
+        if (!words.empty()) words.pop_back();
+        for (std::wstring& w : words) wrapped.push_back(w);
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+// The terminal is smaller than the game's screen: say what is needed, in the
+// middle of the terminal.
 void TermConsole::show_notice() {
-    char size[120];
-    std::snprintf(size, sizeof size, "Нужно не меньше %dx%d, сейчас %dx%d.", SCREEN_COLS,
-                  SCREEN_ROWS, COLS, LINES);
+    char size[160];
+    std::snprintf(size, sizeof size,
+                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d.",
+                  SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     const int width = COLS > 0 ? COLS : 1;
-    std::vector<std::wstring> text = wrap_words(utf8_decode("Окно терминала слишком мало."), width);
-    for (std::wstring& l : wrap_words(utf8_decode(size), width)) text.push_back(l);
+    std::u32string whole = utf8_decode(size);
+    for (char32_t& c : whole) c = static_cast<char32_t>(shown(c));
+    const std::vector<std::wstring> text = wrap_clauses(whole, width);
     werase(stdscr);
     int row = (LINES - static_cast<int>(text.size())) / 2;
     if (row < 0) row = 0;
@@ -338,6 +407,7 @@ void TermConsole::show_notice() {
         mvwaddnwstr(stdscr, row++, col < 0 ? 0 : col, l.c_str(), width);
     }
     curs_set(0);
+    cursor_hidden_ = true;
     wnoutrefresh(stdscr);
     doupdate();
     notice_shown_ = true;
@@ -356,6 +426,11 @@ void TermConsole::present() {
     if (notice_shown_) {
         notice_shown_ = false;
         layout_dirty_ = true;
+    }
+    // The cursor hidden under the notice comes back however the notice went:
+    // the resize that ended it forgets the notice, not the cursor.
+    if (cursor_hidden_) {
+        cursor_hidden_ = false;
         curs_set(1);
     }
     if (layout_dirty_) {
@@ -405,6 +480,11 @@ void TermConsole::resize() {
     clearok(curscr, TRUE);
     layout_dirty_ = true;
     notice_shown_ = false;
+    // A continue comes this way too. After a stop from outside (SIGSTOP, not
+    // Ctrl-Z) a shell such as bash gives the terminal back its own mode, which
+    // curses would not set again by itself: keys would be echoed and held
+    // until Enter.
+    reset_prog_mode();
 }
 
 // ---- Reading ----
@@ -464,8 +544,9 @@ int TermConsole::getch() {
     return code;
 }
 
-// The number line: printable characters are echoed and kept, Backspace takes
-// the last one back, Enter ends the line at the start of the next row.
+// The number line: printable characters are echoed and kept, a Tab as a blank,
+// Backspace takes the last one back, Enter ends the line at the start of the
+// next row.
 std::string TermConsole::read_line() {
     std::u32string line;
     for (;;) {
@@ -481,6 +562,12 @@ std::string TermConsole::read_line() {
             std::string s;
             for (char32_t c : line) s += utf8_encode(c);
             return s;
+        }
+        if (code == 9) {
+            // A Tab parts words as a blank does, and is shown as one.
+            line += U' ';
+            buf_.put(U' ');
+            continue;
         }
         if (code == 8) {
             if (!line.empty()) {
@@ -514,6 +601,24 @@ void TermConsole::delay(int ms) {
 
 // ---- Opening and closing ----
 
+// A note about the terminal named in TERM, "<word> «name» <rest>", short
+// enough that the whole line on standard error ("korolevstvo: <note>; включён
+// простой режим (--plain)") fits 80 columns: for a long name the word goes,
+// and a name longer still is cut short with «…».
+static std::string term_note(const char* word, const char* name, const char* rest) {
+    constexpr std::size_t ROOM = 80 - 46;  // the columns the line leaves the note
+    const std::u32string n = utf8_decode(name);
+    auto width = [](const std::string& s) { return utf8_decode(s).size(); };
+    const std::string tail = std::string("» ") + rest;
+    const std::string whole = std::string(word) + " «" + name + tail;
+    if (width(whole) <= ROOM) return whole;
+    const std::size_t fixed = 1 + width(tail);
+    if (fixed + n.size() <= ROOM) return std::string("«") + name + tail;
+    std::string cut;
+    for (std::size_t k = 0; k + 1 < ROOM - fixed && k < n.size(); ++k) cut += utf8_encode(n[k]);
+    return "«" + cut + "…" + tail;
+}
+
 Console* open_terminal_console(std::string* why_not) {
     if (the_console) return the_console;
     const char* term = std::getenv("TERM");
@@ -522,13 +627,20 @@ Console* open_terminal_console(std::string* why_not) {
         return nullptr;
     }
     std::setlocale(LC_ALL, "");
-    if (!codeset_usable()) {
-        // The C locale and unknown sets: the terminal is taken to be UTF-8.
-        if (!std::setlocale(LC_ALL, "C.UTF-8") || !codeset_usable()) {
+    if (!codeset_has_russian()) {
+        // A set without Russian letters is told of; in the C locale the
+        // terminal is taken to be UTF-8 without a word.
+        const std::string codeset = nl_langinfo(CODESET);
+        const bool say_so = !c_locale();
+        if (!std::setlocale(LC_ALL, "C.UTF-8") || !codeset_has_russian()) {
             std::setlocale(LC_ALL, "C");
-            *why_not = "нет локали C.UTF-8 для вывода кириллицы";
+            *why_not = "нет локали C.UTF-8 для кириллицы";
             return nullptr;
         }
+        if (say_so)
+            std::fprintf(stderr,
+                         "korolevstvo: в кодировке «%s» нет русских букв; вывод идёт в UTF-8\n",
+                         codeset.c_str());
     }
     std::setlocale(LC_NUMERIC, "C");  // the game's numbers keep their decimal point
 
@@ -536,19 +648,20 @@ Console* open_terminal_console(std::string* why_not) {
     int err = 0;
     if (setupterm(term, STDOUT_FILENO, &err) != OK) {
         *why_not = err < 0 ? std::string("не найдена база terminfo")
-                           : "терминал \"" + std::string(term) + "\" неизвестен terminfo";
+                           : term_note("терминала", term, "нет в terminfo");
         return nullptr;
     }
     const char* cup = tigetstr("cup");
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         del_curterm(cur_term);
-        *why_not = "терминал \"" + std::string(term) + "\" не умеет ставить курсор";
+        *why_not = term_note("терминал", term, "не двигает курсор");
         return nullptr;
     }
     crash_seq_len = 0;
     add_exit_string("sgr0");
     add_exit_string("cnorm");
     add_exit_string("rmcup");
+    home_at_end = unpadded("rmcup").empty() ? unpadded("home") : std::string();
     del_curterm(cur_term);
 
     have_saved_mode = tcgetattr(STDIN_FILENO, &saved_mode) == 0;

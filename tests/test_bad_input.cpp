@@ -76,6 +76,7 @@ const std::vector<Junk> NUMBER_JUNK = {
     {"a NUL byte", NUL + "\n", Reply::Silent},
     {"escape sequences", "\x1b[A\x1bOP\n", Reply::Silent},
     {"two words", "5 7\n", Reply::SecondWaits},
+    {"two words parted by a Tab", "5\t7\n", Reply::SecondWaits},
 };
 
 // At a key prompt every byte is a key; none of these is a menu digit or y/n.

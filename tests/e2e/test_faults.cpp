@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
@@ -22,12 +23,6 @@ namespace {
 int at_once_ms() {
     return Pty::limit_ms(1000);
 }
-
-// Keys typed, then the text waited for.
-struct Step {
-    const char* keys;
-    const char* shown;
-};
 
 // A prompt of one kind: the way to it from the main menu, what is typed at it
 // before the fault, and the answer that shows it still works afterwards.
@@ -83,22 +78,6 @@ const std::vector<Prompt>& prompts() {
          {{" ", "Состояние Ваших дел на 2-й год правления."}}},
     };
     return all;
-}
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
-
-testing::AssertionResult walk(Pty& p, const std::vector<Step>& steps) {
-    for (const Step& s : steps) {
-        p.send(s.keys);
-        testing::AssertionResult r = p.wait_for(s.shown);
-        if (!r) return r;
-    }
-    return testing::AssertionSuccess();
 }
 
 // Starts the program and brings it to the prompt.
@@ -313,8 +292,8 @@ TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
                                                             |
                                                             |
                                                             |
-                Окно терминала слишком мало.                |
-            Нужно не меньше 80x25, сейчас 60x20.            |
+             Окно терминала слишком маленькое:              |
+       нужно не меньше 80×25 символов, сейчас 60×20.        |
                                                             |
                                                             |
                                                             |
@@ -344,6 +323,43 @@ TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
         EXPECT_TRUE(p.expect_terminal(before));
         EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
         EXPECT_TRUE(walk(p, at.answer));
+    }
+}
+
+// The notice hides the cursor; it is shown again at every prompt once the
+// game is back, whether the terminal was too small from the start or shrank
+// and grew again, and after a stop and a continue as well.
+TEST(FaultResize, CursorShownAtEveryPromptAfterTheNotice) {
+    for (const Prompt& at : prompts()) {
+        SCOPED_TRACE(at.kind);
+        Pty p({"--seed", at.seed, "no"}, 79, 24);
+        ASSERT_TRUE(p.wait_for("сейчас 79×24."));
+        EXPECT_TRUE(p.expect_cursor_shown(false));
+        p.resize(80, 25);
+        ASSERT_TRUE(reach(p, at));
+        const Cell cursor = cell_after(p, at.cursor_after);
+        ASSERT_GT(cursor.row, 0);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+
+        p.resize(60, 20);
+        ASSERT_TRUE(p.wait_for("сейчас 60×20."));
+        EXPECT_TRUE(p.expect_cursor_shown(false));
+        p.resize(80, 25);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+
+        p.send(key::CTRL_Z);
+        ASSERT_TRUE(p.wait_stopped());
+        p.signal(SIGCONT);
+        EXPECT_TRUE(p.expect_cursor(cursor.row, cursor.col));
+        EXPECT_TRUE(p.expect_cursor_shown());
+        // And at the prompts that follow.
+        for (const Step& s : at.answer) {
+            p.send(s.keys);
+            ASSERT_TRUE(p.wait_for(s.shown));
+            EXPECT_TRUE(p.expect_cursor_shown());
+        }
     }
 }
 
@@ -413,6 +429,10 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
             EXPECT_TRUE(p.expect_terminal_text(first + 2, 1, "3. Выход."));
             const Cell last = cell_after(p, c.last_text);
             EXPECT_EQ(last.col, static_cast<int>(chars(c.last_text)) + 1);
+            // The last line ended: the shell's prompt starts a line of its own.
+            EXPECT_TRUE(p.output().ends_with(std::string(c.last_text) + "\r\n"))
+                << "the output ends in \""
+                << p.output().substr(p.output().size() > 20 ? p.output().size() - 20 : 0) << "\"";
         }
     }
     std::remove(file);

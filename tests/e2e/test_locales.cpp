@@ -1,7 +1,8 @@
 // The game's texts in the terminal's character set: the same characters in a
-// UTF-8 and in the C locale, and in a KOI8-R or a CP1251 locale the very bytes
-// of that set (with ASCII stand-ins for the frames CP1251 lacks), keys typed
-// in that set read as the letters they are.
+// UTF-8 and in the C locale; in a KOI8-R, a CP1251 or an ISO-8859-5 locale the
+// very bytes of that set (with ASCII stand-ins for the frames the last two
+// lack), keys typed in that set read as the letters they are; a set without
+// Cyrillic told of, then UTF-8.
 #include <iconv.h>
 #include <unistd.h>
 
@@ -11,15 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
-
-// Keys typed, then the text waited for.
-struct Step {
-    const char* keys;
-    const char* shown;
-};
 
 // UTF-8 text in another character set, or "" when a character has no place
 // there.
@@ -158,8 +154,8 @@ const char* const TITLE_ASCII_BLOCKS = R"(
                     Королевство: издание 2026 года для современных терминалов|
 )";
 
-// A KOI8-R and a CP1251 locale, made for these tests in a directory of their
-// own that LOCPATH points at.
+// Locales in legacy character sets, made for these tests in a directory of
+// their own that LOCPATH points at.
 class LegacyCharset : public testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -180,12 +176,14 @@ class LegacyCharset : public testing::Test {
     static constexpr Charset CHARSETS[] = {
         {"KOI8-R", YEAR_ONE, TITLE},  // KOI8-R has every frame and block character
         {"CP1251", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},
+        {"ISO-8859-5", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},  // a set no list names
     };
 
     // Makes ru_RU in that set (once) and gives the options that run the
     // program in it, with the terminal reading and typing that set; why is
     // set when the locale cannot be made.
-    static PtyOptions options_for(const char* charset, std::string* why) {
+    static PtyOptions options_for(const char* charset, std::string* why,
+                                  const char* language = "ru_RU") {
         PtyOptions o;
         if (dir_.empty()) {
             *why = "no temporary directory";
@@ -195,17 +193,17 @@ class LegacyCharset : public testing::Test {
             *why = "localedef is not installed (Debian package locales)";
             return o;
         }
-        const std::string name = std::string("ru_RU.") + charset;
+        const std::string name = std::string(language) + "." + charset;
         const std::string path = dir_ + "/" + name;
         if (access((path + "/LC_CTYPE").c_str(), F_OK) != 0) {
             // -c: ru_RU names a few characters the set lacks; the locale is
             // made all the same.
-            const std::string cmd = std::string("/usr/bin/localedef -c -i ru_RU -f ") + charset +
-                                    " '" + path + "' >/dev/null 2>&1";
+            const std::string cmd = std::string("/usr/bin/localedef -c -i ") + language + " -f " +
+                                    charset + " '" + path + "' >/dev/null 2>&1";
             const int made = std::system(cmd.c_str());
             if (access((path + "/LC_CTYPE").c_str(), F_OK) != 0) {
                 *why = "localedef could not make " + name + " (status " + std::to_string(made) +
-                       "; no ru_RU or " + charset + " in /usr/share/i18n?)";
+                       "; no " + language + " or " + charset + " in /usr/share/i18n?)";
                 return o;
             }
         }
@@ -364,4 +362,25 @@ TEST_F(LegacyCharset, TitleBlocksInTheLocalesCharset) {
         ASSERT_TRUE(e.exited);
         EXPECT_EQ(e.code, 0);
     }
+}
+
+// A set without the Russian letters: a note on standard error says so, and
+// the game goes on in UTF-8, as a terminal left at UTF-8 shows it.
+TEST_F(LegacyCharset, ASetWithoutCyrillicIsToldOfThenUtf8) {
+    std::string why;
+    PtyOptions o = options_for("ISO-8859-1", &why, "en_US");
+    if (!why.empty()) GTEST_SKIP() << why;
+    o.charset.clear();  // the terminal reads UTF-8
+    Pty p({"--seed", "41", "no"}, 80, 25, o);
+    ASSERT_TRUE(p.expect_rows(11, MENU));
+    EXPECT_NE(p.output().find("Новая"), std::string::npos) << "not written in UTF-8";
+    p.send("3");
+    const PtyExit e = p.wait_exit();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_TRUE(p.terminal_restored());
+    // The note stands on the normal screen, which the game's own gave back.
+    EXPECT_TRUE(p.expect_terminal_text(
+        1, 1, "korolevstvo: в кодировке «ISO-8859-1» нет русских букв; вывод идёт в UTF-8"));
+    EXPECT_EQ(p.terminal_row(2), "");
 }

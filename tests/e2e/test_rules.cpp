@@ -1,15 +1,9 @@
 // The rules end to end: menu item 2, the two pages as the terminal shows them,
 // a key after each, and the menu again.
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
 
 // Page 1 fills all 25 rows; its first line has not scrolled away.
 const char* const PAGE_1 = R"(

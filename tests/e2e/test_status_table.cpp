@@ -1,18 +1,8 @@
 // The status table on the real terminal: its frame characters in their
 // columns and each value left-aligned in its field, at the top of year 1 and
 // on the end screen of a reign given up after it.
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
-
-namespace {
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
-
-}  // namespace
 
 TEST(StatusTable, StandsInItsColumnsInYearOneAndOnTheEndScreen) {
     // Seed 41 meets no event before the grain in year 1.

@@ -6,19 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
 
 const std::vector<std::string> NO_TITLE = {"--seed", "1", "no"};
-
-// The main menu as it stands on the game's screen.
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
 
 // The number in "(в казне - 8990 руб.)" on the terminal, or -1.
 long treasury_in_prompt(const Pty& p) {
@@ -90,16 +83,18 @@ TEST(TerminalScreen, ExitItemLeavesTheTerminalAsFound) {
 
 TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
     Pty p(NO_TITLE, 60, 20);
-    ASSERT_TRUE(p.wait_for("Нужно не меньше 80x25, сейчас 60x20."));
+    ASSERT_TRUE(p.wait_for("Окно терминала слишком маленькое:"));
+    ASSERT_TRUE(p.wait_for("нужно не меньше 80×25 символов, сейчас 60×20."));
     p.resize(80, 25);
     ASSERT_TRUE(menu_shown(p));
     p.resize(79, 30);
-    ASSERT_TRUE(p.wait_for("Нужно не меньше 80x25, сейчас 79x30."));
+    ASSERT_TRUE(p.wait_for(
+        "Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 79×30."));
     p.resize(100, 30);
     ASSERT_TRUE(p.expect_terminal_text(13, 43, "1. Новая Игра."));
     // A key typed under the notice waits for the game.
     p.resize(80, 24);
-    ASSERT_TRUE(p.wait_for("сейчас 80x24."));
+    ASSERT_TRUE(p.wait_for("сейчас 80×24."));
     p.send("1");
     p.resize(80, 25);
     EXPECT_TRUE(p.wait_for("Состояние Ваших дел на 1-й год правления."));
@@ -218,19 +213,28 @@ TEST(TerminalFallback, PlainModeAtTheEndOfInputExitsAtOnce) {
 
 TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
     struct Case {
-        const char* env;
-        const char* why;
+        std::string env;
+        std::string why;
     };
-    for (const Case c :
-         {Case{"TERM", "переменная TERM не задана"},
-          Case{"TERM=dumb", "терминал \"dumb\" не умеет ставить курсор"},
-          Case{"TERM=no-such-terminal", "терминал \"no-such-terminal\" неизвестен terminfo"}}) {
+    const std::string long_name(40, 'x');
+    const Case cases[] = {
+        {"TERM", "переменная TERM не задана"},
+        {"TERM=dumb", "терминал «dumb» не двигает курсор"},
+        {"TERM=foobar", "терминала «foobar» нет в terminfo"},
+        // A longer name keeps the line within 80 columns: the word goes, then
+        // the name is cut short.
+        {"TERM=no-such-terminal", "«no-such-terminal» нет в terminfo"},
+        {"TERM=" + long_name, "«" + std::string(16, 'x') + "…» нет в terminfo"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.env);
         PtyOptions o;
         o.env = {c.env};
         Pty p(NO_TITLE, 80, 25, o);
-        EXPECT_TRUE(p.wait_for(c.why));
+        // The whole note on the first row: it fits.
+        const std::string note = "korolevstvo: " + c.why + "; включён простой режим (--plain)";
         EXPECT_TRUE(p.wait_for("3. Выход."));
+        EXPECT_EQ(p.terminal_row(1), note);
         p.send("3");
         const PtyExit e = p.wait_exit();
         ASSERT_TRUE(e.exited);

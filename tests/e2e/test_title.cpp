@@ -1,15 +1,9 @@
 // The title screen end to end: the last frame of the slide in the real
 // terminal, then a key and the main menu.
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
-
-testing::AssertionResult menu_shown(Pty& p) {
-    return p.expect_rows(11,
-                         "                                1. Новая Игра.|\n"
-                         "                                2. Помощь.|\n"
-                         "                                3. Выход.|\n");
-}
 
 // The screen when the slide is over and the two lines are typed: the first
 // word aligned on rows 7 to 12, the second shifted on rows 12 to 18.

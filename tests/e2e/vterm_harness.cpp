@@ -177,7 +177,7 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string bin = KOROLEVSTVO_BIN;
+    std::string bin = options.program.empty() ? KOROLEVSTVO_BIN : options.program;
     std::vector<std::string> argv_s = {bin};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -338,7 +338,14 @@ static std::string convert(void* cd, const char* bytes, std::size_t n) {
 void Pty::feed(const char* bytes, std::size_t n) {
     raw_.append(bytes, n);
     if (from_charset_) {
-        const std::string text = convert(from_charset_, bytes, n);
+        std::string text = convert(from_charset_, bytes, n);
+        // C1 controls come only of text in the wrong set (UTF-8 read as a
+        // single-byte one), and some of them crash libvterm 0.1.4: each is
+        // shown as U+FFFD, so that a wrong screen fails its test.
+        for (std::size_t k = 0; k + 1 < text.size(); ++k)
+            if (text[k] == '\xC2' && static_cast<unsigned char>(text[k + 1]) >= 0x80 &&
+                static_cast<unsigned char>(text[k + 1]) <= 0x9F)
+                text.replace(k, 2, "\xEF\xBF\xBD");
         feed_utf8(text.data(), text.size());
     } else {
         feed_utf8(bytes, n);
@@ -766,4 +773,18 @@ testing::AssertionResult Pty::terminal_restored() {
     }
     if (bad) return fail;
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Pty::expect_cursor_shown(bool shown) {
+    if (pump_until([&] { return cursor_visible_ == shown; }, default_timeout_ms()))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the cursor is " << (cursor_visible_ ? "shown" : "hidden") << ":\nR\"(\n"
+           << screen_text() << ")\"";
+}
+
+struct termios Pty::terminal_mode() const {
+    struct termios now {};
+    tcgetattr(slave_, &now);
+    return now;
 }

@@ -58,6 +58,10 @@ struct PtyOptions {
     // The terminal's character set when it is not UTF-8 ("KOI8-R", "CP1251"):
     // the program's output is read in it and the keys sent are written in it.
     std::string charset;
+    // A program run in place of korolevstvo, with the args as its arguments
+    // (a shell such as "/bin/sh" for tests of job control); the checks of its
+    // end and stops then concern that program.
+    std::string program;
 };
 
 // The game's 80x25 screen inside a terminal of cols x rows: where it stands.
@@ -134,6 +138,11 @@ class Pty {
     // stopped: its mode as before the program started (echo and canonical
     // mode on), the normal screen shown and the cursor visible.
     [[nodiscard]] testing::AssertionResult terminal_restored();
+    // The cursor shown (or hidden, with false), as the terminal has it now.
+    [[nodiscard]] testing::AssertionResult expect_cursor_shown(bool shown = true);
+    // The terminal's mode as it is now (while the program runs, is stopped,
+    // or after its end).
+    struct termios terminal_mode() const;
 
     // Every byte the program wrote, as it wrote them.
     const std::string& output() const { return raw_; }
