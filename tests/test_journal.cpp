@@ -141,7 +141,8 @@ TEST(Journal, APlainResumeShowsTheCurrentScreen) {
     const BinaryRun r = run_binary({"--resume", dir.file("j"), "--plain"}, "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("\n                   Состояние Ваших дел на 1-й год правления.", 0), 0u);
-    EXPECT_TRUE(r.out.ends_with("Желаете торговать на бирже (y/n)? ")) << r.out;
+    // The input ends there, and the program ends the last line as it goes.
+    EXPECT_TRUE(r.out.ends_with("Желаете торговать на бирже (y/n)? \n")) << r.out;
 }
 
 // Every journal that cannot be used: one line naming the file (and the line),
