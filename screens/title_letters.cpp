@@ -168,8 +168,8 @@ std::vector<std::string_view> text_characters(std::string_view text) {
 
 int text_columns(std::string_view row) {
     int n = 0;
-    for (unsigned char c : row)
-        if ((c & 0xC0) != 0x80) ++n;
+    for (char c : row)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 
