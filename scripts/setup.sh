@@ -7,7 +7,7 @@
 #   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
 #   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
 #
-# Unset, it installs all of them.
+# Unset, it installs what setup=test does.
 
 # The game: a C++20 compiler, CMake and ncursesw. Nothing else at run time:
 # terminfo comes with every Debian system (ncurses-base) and so does the
@@ -27,11 +27,10 @@ locales file dpkg-dev debhelper fakeroot lintian man-db mandoc"
 # Google Benchmark and libvterm for the benchmarks.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
 
-case "${setup:-all}" in
+case "${setup:-test}" in
     play) setup_need="$setup_play" ;;
     test) setup_need="$setup_test" ;;
     bench) setup_need="$setup_bench" ;;
-    all) setup_need="$setup_test libbenchmark-dev" ;;
     *)
         echo "setup.sh: unknown set '$setup' (play, test or bench)" >&2
         exit 2
