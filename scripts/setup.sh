@@ -1,17 +1,60 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when any is missing.
-# Sourced by scripts/play and scripts/test.
-set -e
-need="build-essential cmake pkg-config libncurses-dev libvterm-dev googletest libgtest-dev \
-libbenchmark-dev clang libclang-rt-14-dev locales man-db"
-missing=""
-for p in $need; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+# Installs the Debian packages that a command of the project needs, when any is
+# missing, as root or through sudo. Sourced by the other scripts, which first
+# name what they need in $setup:
+#
+#   setup=play   building and running the game (scripts/play)
+#   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
+#   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
+#
+# Unset, it installs what setup=test does.
+
+# The game: a C++20 compiler, CMake and ncursesw. Nothing else at run time:
+# terminfo comes with every Debian system (ncurses-base) and so does the
+# C.UTF-8 locale.
+setup_play="build-essential cmake libncurses-dev"
+
+# googletest for the tests; libvterm, the terminal emulator that the
+# end-to-end tests read the real program's screen through, found with
+# pkg-config; clang and its sanitizer and fuzzer runtime for the clang build
+# and the fuzz target; locales for localedef, which the tests make the legacy
+# Cyrillic locales with; the package check's tools: file and dpkg-dev for
+# dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
+# package, man-db and mandoc to format and check the manual pages.
+setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
+locales file dpkg-dev debhelper fakeroot lintian man-db mandoc"
+
+# Google Benchmark and libvterm for the benchmarks.
+setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
+
+case "${setup:-test}" in
+    play) setup_need="$setup_play" ;;
+    test) setup_need="$setup_test" ;;
+    bench) setup_need="$setup_bench" ;;
+    *)
+        echo "setup.sh: unknown set '$setup' (play, test or bench)" >&2
+        exit 2
+        ;;
+esac
+
+setup_missing=""
+for setup_p in $setup_need; do
+    dpkg-query -W -f='${Status}' "$setup_p" 2>/dev/null | grep -q 'install ok installed' ||
+        setup_missing="$setup_missing $setup_p"
 done
-if [ -n "$missing" ]; then
-  echo "installing:$missing" >&2
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null
+if [ -n "$setup_missing" ]; then
+    echo "installing:$setup_missing" >&2
+    setup_sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 || {
+            echo "setup.sh: these packages are missing and installing them needs root or sudo:$setup_missing" >&2
+            exit 1
+        }
+        setup_sudo="sudo"
+    fi
+    $setup_sudo apt-get update -qq
+    # The packages' recommendations are not needed by any command here.
+    $setup_sudo env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
+unset setup_play setup_test setup_bench setup_need setup_missing setup_sudo setup_p

@@ -196,7 +196,9 @@ TEST(BadInput, EveryNumberPromptAnswersJunkAsTheDialogueRulesSay) {
                     bad = run_prompt(p, j.line + p.retry + "5\n", "7\n");
                     // A refused purchase shows the board again from the top.
                     const std::string again =
-                        p.retry.empty() ? "" : "\n" + clean.s.out.substr(0, at + p.prompt.size());
+                        p.retry.empty()
+                            ? ""
+                            : std::string("\n").append(clean.s.out, 0, at + p.prompt.size());
                     want = replaced(clean.s.out, p.prompt + "5\n",
                                     p.prompt + j.line + p.over + again + "5\n");
                     break;

@@ -118,7 +118,7 @@ TEST(Shaman, TakesHalfTheGoldTruncatedAndAShareOfTheTreasury) {
 
 TEST(Shaman, CalledAloneAsksOneToFortyPerCent) {
     for (const auto& [draw, price] : {std::pair{0, 20}, std::pair{39, 800}}) {
-        const uint32_t seed = seed_where([&] { return random(40) == draw; });
+        const uint32_t seed = seed_where([want = draw] { return random(40) == want; });
         int32_t result = -1;
         const Script s = run_script("n", seed, [&] {
             cur_money = 2000;

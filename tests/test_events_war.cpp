@@ -96,12 +96,12 @@ TEST(BeginWar, NoGuardsAndNoPeasantsAlwaysWins) {
 // estimate, mobilised share, battle, then one share per good; the money spoil
 // is taken of the treasury after the mercenaries are paid.
 TEST(BeginWar, MobilisedAndHiredWarWonThenSpoils) {
-    const int32_t guard = 100, krest = 200;
+    const int32_t guards = 100, peasants = 200;
     const uint32_t seed = seed_where([&] {
-        const int32_t e = random(2 * (guard + krest));
+        const int32_t e = random(2 * (guards + peasants));
         random(e);
-        const int32_t mob = pct(krest, 50 + random(50));
-        const int32_t own = 2 * (guard + mob + 7);
+        const int32_t mob = pct(peasants, 50 + random(50));
+        const int32_t own = 2 * (guards + mob + 7);
         return random(e + own) <= own && e > 300;
     });
     const auto d0 = draws_of(seed, {600});
@@ -109,27 +109,27 @@ TEST(BeginWar, MobilisedAndHiredWarWonThenSpoils) {
     // The battle's draw is only stepped over here: the seed was chosen for a victory.
     const auto d = draws_of(seed, {600, e, 50, 1, 90, 90, 90, 90, 90});
     const int32_t ras = e - e * 50 / 100 + d[1];
-    const int32_t mob = pct(krest, 50 + d[2]);
-    const int32_t men = guard + mob + 7;
-    const Holdings before{1000, 4, 100, 500, krest, guard};
+    const int32_t mob = pct(peasants, 50 + d[2]);
+    const int32_t men = guards + mob + 7;
+    const Holdings before{1000, 4, 100, 500, peasants, guards};
     const Script s = run_script("yy7\n ", seed, [&] {
         set_holdings(before);
         begin_war();
     });
-    const int32_t money = 1000 - 700;
+    const int32_t money_left = 1000 - 700;
     const std::string expected =
         fmt("\nРазведка доносит о предполагаемой численности войск врага: %li солдат."
             "\nВаши силы: %li солдат. Объявляете мобилизацию крестьян (y/n)? ДА"
             "\nМобилизовано %li человек. В народе растет недовольство!",
-            ras, guard, mob) +
+            ras, guards, mob) +
         MERCENARIES + "ДА" + "\nСколько наемников хотите нанять (в казне - 1000 руб.): 7\n" +
         fmt(BEFORE_BATTLE, e, men) +
-        fmt(SPOILS, pct(money, d[4] + 10), pct(4, d[5] + 10), pct(100, d[6] + 10),
-            pct(500, d[7] + 10), pct(krest, d[8] + 10));
+        fmt(SPOILS, pct(money_left, d[4] + 10), pct(4, d[5] + 10), pct(100, d[6] + 10),
+            pct(500, d[7] + 10), pct(peasants, d[8] + 10));
     EXPECT_EQ(s.out, expected);
-    EXPECT_EQ(cur_money, money + pct(money, d[4] + 10));
-    EXPECT_EQ(cur_krest, krest + pct(krest, d[8] + 10)) << "the mobilised stay peasants";
-    EXPECT_EQ(cur_guard, guard) << "the mercenaries never join the guard";
+    EXPECT_EQ(cur_money, money_left + pct(money_left, d[4] + 10));
+    EXPECT_EQ(cur_krest, peasants + pct(peasants, d[8] + 10)) << "the mobilised stay peasants";
+    EXPECT_EQ(cur_guard, guards) << "the mercenaries never join the guard";
 }
 
 // Under 100 roubles no mercenary can be paid: only 0 is taken.

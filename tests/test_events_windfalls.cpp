@@ -67,7 +67,7 @@ TEST(Nasledstvo, EachHoldingInheritsItsOwnDrawnShare) {
 TEST(Nasledstvo, SharesRangeFromTenToNinetyNinePerCent) {
     // The lowest and highest draw on the treasury: 10 and 99 per cent of 1000.
     for (const auto& [draw, gift] : {std::pair{0, 100}, std::pair{89, 990}}) {
-        const uint32_t seed = seed_where([&] { return random(90) == draw; });
+        const uint32_t seed = seed_where([want = draw] { return random(90) == want; });
         run_script("", seed, [] {
             set_holdings({1000, 0, 0, 0, 0, 0});
             nasledstvo();
@@ -84,8 +84,8 @@ TEST(Nasledstvo, HoldingsNearTheLimitStayAtTheLimit) {
         nasledstvo();
     });
     // The share is exact in 64 bits; the holding is held at 2147483647.
-    const std::string gold = num(int64_t{2147483647} * (d[1] + 10) / 100);
-    EXPECT_NE(s.out.find("\nЗолото - " + gold + " кг."), std::string::npos) << s.out;
+    const std::string inherited = num(int64_t{2147483647} * (d[1] + 10) / 100);
+    EXPECT_NE(s.out.find("\nЗолото - " + inherited + " кг."), std::string::npos) << s.out;
     const Holdings now = holdings();
     for (int32_t v : {now.money, now.gold, now.land, now.zerno, now.krest, now.guard})
         EXPECT_EQ(v, 2147483647);

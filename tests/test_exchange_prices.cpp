@@ -31,14 +31,14 @@ std::vector<std::string> courses_of(const std::string& board) {
 TEST(MakePrice, EachGoodKeepsItsRangeStepAndSpread) {
     set_random_state(20240601);
     const int calls = 100000;
-    std::map<int32_t, int> gold, land, grain, krest, guard;
+    std::map<int32_t, int> gold_seen, land_seen, grain_seen, krest_seen, guard_seen;
     for (int k = 0; k < calls; ++k) {
         make_price();
-        ++gold[cur_pr_gold];
-        ++land[cur_pr_land];
-        ++grain[cur_pr_zerno];
-        ++krest[cur_pr_krest];
-        ++guard[cur_pr_guard];
+        ++gold_seen[cur_pr_gold];
+        ++land_seen[cur_pr_land];
+        ++grain_seen[cur_pr_zerno];
+        ++krest_seen[cur_pr_krest];
+        ++guard_seen[cur_pr_guard];
     }
     struct Case {
         const char* name;
@@ -46,8 +46,9 @@ TEST(MakePrice, EachGoodKeepsItsRangeStepAndSpread) {
         int32_t low, high, step;
     };
     const Case cases[] = {
-        {"gold", gold, 750, 1240, 10}, {"land", land, 150, 248, 2},  {"grain", grain, 7, 11, 1},
-        {"krest", krest, 37, 61, 1},   {"guard", guard, 75, 124, 1},
+        {"gold", gold_seen, 750, 1240, 10}, {"land", land_seen, 150, 248, 2},
+        {"grain", grain_seen, 7, 11, 1},    {"krest", krest_seen, 37, 61, 1},
+        {"guard", guard_seen, 75, 124, 1},
     };
     for (const Case& c : cases) {
         const int values = (c.high - c.low) / c.step + 1;

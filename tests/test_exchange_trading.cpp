@@ -280,7 +280,8 @@ TEST(Torgovla, PricesHoldAndFiveDrawsAreMadeForAWholeVisit) {
     ASSERT_EQ(boards.size(), 6u);
     for (const auto& b : boards) EXPECT_EQ(b, boards[0]);
     const Prices p = prices_for(seed);
-    EXPECT_EQ(boards[0][0], " " + std::to_string(p.gold) + "          ");
+    const std::string gold_price = std::to_string(p.gold);
+    EXPECT_EQ(boards[0][0], " " + gold_price + "          ");
     EXPECT_EQ(count_of(s.out, REFUSAL), 1);
 }
 

@@ -15,15 +15,15 @@ struct Grain {
     std::string out;
     int32_t eat, posev, zerno;
 };
-static Grain allot(const std::string& input, int32_t zerno_before, int32_t krest = 100,
-                   int32_t guard = 100, int32_t land = 100) {
+static Grain allot(const std::string& input, int32_t zerno_before, int32_t peasants = 100,
+                   int32_t guards = 100, int32_t hectares = 100) {
     Grain g{};
     g.out = run_script(input, 1, [&] {
                 for_eat = for_posev = -7;
                 cur_zerno = zerno_before;
-                cur_krest = krest;
-                cur_guard = guard;
-                cur_land = land;
+                cur_krest = peasants;
+                cur_guard = guards;
+                cur_land = hectares;
                 choice_zerno();
                 g.eat = for_eat;
                 g.posev = for_posev;

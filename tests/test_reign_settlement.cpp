@@ -48,8 +48,8 @@ static uint32_t after_one_draw(uint32_t state) {
 // A kingdom in which nothing but the food verdict, the harvest, the rats and
 // the births can happen: peasants on their own land, no guards and exactly
 // the captain's pay in the treasury, no gold, no seed, no grain.
-static void quiet_kingdom(int32_t krest, int32_t food) {
-    cur_krest = cur_land = krest;
+static void quiet_kingdom(int32_t peasants, int32_t food) {
+    cur_krest = cur_land = peasants;
     cur_guard = 0;
     cur_money = 10;
     cur_gold = 0;
@@ -215,9 +215,9 @@ TEST(MakeTurn, EveryDrawComesInItsOrderAndEachChangeUsesTheHoldingBeforeIt) {
     // Grain: the harvest of 150 hectares, then the rats on the granary with it.
     EXPECT_EQ(fl_urog, urog);
     EXPECT_EQ(add_zerno, 150 * (3 + 2 * urog));
-    const int32_t zerno = 1000 + add_zerno;
-    EXPECT_EQ(eat_rat, zerno * rat_p / 100);
-    EXPECT_EQ(cur_zerno, zerno - eat_rat);
+    const int32_t granary = 1000 + add_zerno;
+    EXPECT_EQ(eat_rat, granary * rat_p / 100);
+    EXPECT_EQ(cur_zerno, granary - eat_rat);
     // Peasants: the runaways, then births on those who stayed.
     EXPECT_EQ(run_krest, run);
     EXPECT_EQ(add_krest, (200 - run) * (6 + birth) / 100);

@@ -352,7 +352,8 @@ TEST(Intro, StaysWithinTheScreenAndKeepsItsPace) {
     int y = 0;
     for (const Write& w : sc.writes) {
         if (!w.direct || text_columns(w.text) != 1) continue;
-        if (w.y != y) line += "\n" + std::to_string(w.x) + "," + std::to_string(w.y) + ":";
+        if (w.y != y)
+            line.append("\n").append(std::to_string(w.x) + "," + std::to_string(w.y) + ":");
         y = w.y;
         line += w.text;
     }

@@ -376,7 +376,7 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
     ASSERT_EQ(write(fd, "1ny60", 5), 5);
     close(fd);
 
-    enum class From { DEV_NULL, PIPE, FILE };
+    enum class From { DEV_NULL, PIPE, REGULAR_FILE };
     struct Case {
         const char* what;
         From from;
@@ -387,7 +387,7 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
         {"/dev/null", From::DEV_NULL, "1. Новая Игра.", "3. Выход."},
         {"a closed pipe", From::PIPE, "Состояние Ваших дел на 1-й год правления.",
          "Желаете торговать на бирже (y/n)? "},
-        {"a file ending in a number", From::FILE, "Укажите расход зерна на еду: 60",
+        {"a file ending in a number", From::REGULAR_FILE, "Укажите расход зерна на еду: 60",
          "Укажите расход зерна на посев: "},
     };
     const char* const note = "стандартный ввод — не терминал; включён простой режим (--plain)";
@@ -404,7 +404,7 @@ TEST(FaultPlainInput, EndOfInputExitsAtOnceWithTheTerminalUntouched) {
                 close(pipefd[1]);
                 o.stdin_file = "/proc/self/fd/" + std::to_string(pipefd[0]);
             } else {
-                o.stdin_file = c.from == From::FILE ? file : "/dev/null";
+                o.stdin_file = c.from == From::REGULAR_FILE ? file : "/dev/null";
             }
             std::vector<std::string> args = {"--seed", "41", "no"};
             if (told) args.insert(args.begin(), "--plain");

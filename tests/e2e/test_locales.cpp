@@ -173,7 +173,7 @@ class LegacyCharset : public testing::Test {
         const char* year_one;  // the status table as that set shows it
         const char* title;
     };
-    static constexpr Charset CHARSETS[] = {
+    static inline const Charset CHARSETS[] = {
         {"KOI8-R", YEAR_ONE, TITLE},  // KOI8-R has every frame and block character
         {"CP1251", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},
         {"ISO-8859-5", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},  // a set no list names

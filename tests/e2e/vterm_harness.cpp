@@ -123,7 +123,8 @@ bool parse_rows(std::string_view text, std::vector<std::u32string>* rows, std::s
 }
 
 std::string show_row(const std::u32string& r) {
-    return "|" + utf8(r) + "|";
+    const std::string row = utf8(r);
+    return "|" + row + "|";
 }
 
 }  // namespace
