@@ -79,6 +79,9 @@ class JournalConsole : public Console {
     int getch() override;
     std::string read_line() override;
     void delay(int ms) override;
+    // Frames drawn one over another are seen as motion where the real console
+    // shows them so: a text stream gets the title's last frame, as without a journal.
+    bool animates() const override { return out_.animates(); }
 
   private:
     // The journal's next input; false when there is none left and the console

@@ -102,6 +102,22 @@ TEST(Journal, ARecordedRunReplaysByteForByte) {
     EXPECT_EQ(read_file(dir.file("j")), journal);  // a replay never writes
 }
 
+// With the title shown, the plain console gets its last frame alone whether
+// a journal is kept, replayed or not there at all.
+TEST(Journal, TheTitleIsOneFrameInAPlainRecordAndReplay) {
+    TempDir dir;
+    const std::string keys = "x3";
+    const BinaryRun played = run_binary({"--plain", "--seed", "5"}, keys);
+    const BinaryRun recorded =
+        run_binary({"--plain", "--seed", "5", "--record", dir.file("j")}, keys);
+    const BinaryRun replayed = run_binary({"--replay", dir.file("j"), "--plain"}, "");
+    ASSERT_EQ(played.status, 0);
+    EXPECT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(recorded.out, played.out);
+    EXPECT_EQ(replayed.out, played.out);
+}
+
 // A run cut short at any input, resumed with the rest: the same journal as
 // the run that was never cut, and a torn last line cut off with a note.
 TEST(Journal, AResumedRunEndsWithTheJournalOfTheWholeRun) {
