@@ -49,6 +49,9 @@ double ratio(long a, long b) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // A binary just built still has pages waiting to be written to disk, and
+    // those count as the private dirty memory of the process that maps them.
+    sync();
     const std::vector<Program> programs = programs_to_measure(argc, argv, 2);
     std::vector<std::unique_ptr<PtySession>> games;
     for (const Program& p : programs)

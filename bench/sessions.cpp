@@ -5,6 +5,8 @@
 // programs waiting for a key. It is what a machine's memory pays for them.
 //
 //     sessions [COUNT [PROGRAM...]]    (other builds of the game)
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,9 @@ long pss_sum(const std::vector<std::string>& argv, int count, const char* shows,
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    // A binary just built still has pages waiting to be written to disk, and
+    // those count as the private dirty memory of the process that maps them.
+    sync();
     const std::vector<Program> programs = programs_to_measure(argc, argv, 2);
     const long floor = pss_sum({FLOOR_BIN}, count, "нижняя граница", "q");
     if (floor <= 0) return 1;

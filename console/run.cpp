@@ -43,6 +43,20 @@ static int usage_error(const std::string& what) {
     return 2;
 }
 
+// The game on the plain console: standard input and output through buffers
+// of their own.
+static int play_plain(bool show_title) {
+    FdSink out(STDOUT_FILENO);
+    FdSource in(STDIN_FILENO);
+    const bool in_tty = isatty(STDIN_FILENO) != 0;
+    PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
+    set_console(&plain_con);
+    const int status = play(show_title);
+    out.flush();
+    plain_con.restore();
+    return status;
+}
+
 // A decimal seed from 0 to 4294967295, digits only.
 static bool parse_seed(std::string_view s, uint32_t* out) {
     if (s.empty() || s.size() > 10) return false;
@@ -119,14 +133,7 @@ int run(int argc, char** argv) {
         status = play(show_title);
         close_terminal_console();
     } else {
-        FdSink out(STDOUT_FILENO);
-        FdSource in(STDIN_FILENO);
-        const bool in_tty = isatty(STDIN_FILENO) != 0;
-        PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
-        set_console(&plain_con);
-        status = play(show_title);
-        out.flush();
-        plain_con.restore();
+        status = play_plain(show_title);
     }
     set_console(nullptr);
     return status;
