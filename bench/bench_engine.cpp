@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,24 +60,16 @@ namespace {
 // Keeps the text written since the last key or line was read, so that the
 // player can see the question, and counts every byte. Its string keeps its
 // capacity, so after the first year it allocates nothing.
-class TailBuf : public std::streambuf {
+class TailSink : public ByteSink {
   public:
     std::string text;
     uint64_t bytes = 0;
 
-  protected:
-    int_type overflow(int_type c) override {
-        if (c != traits_type::eof()) {
-            text += static_cast<char>(c);
-            ++bytes;
-        }
-        return traits_type::not_eof(c);
+    void write(std::string_view s) override {
+        text += s;
+        bytes += s.size();
     }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        text.append(s, static_cast<std::size_t>(n));
-        bytes += static_cast<uint64_t>(n);
-        return n;
-    }
+    bool flush() override { return true; }
 };
 
 bool ends_with(std::string_view s, std::string_view tail) {
@@ -141,7 +131,7 @@ struct King {
 // forgotten. An empty answer is the end of input.
 class KingSource : public ByteSource {
   public:
-    KingSource(TailBuf& screen, King& king) : screen_(screen), king_(king) {}
+    KingSource(TailSink& screen, King& king) : screen_(screen), king_(king) {}
     int peek() override {
         if (pos_ >= pending_.size()) {
             pending_ = king_.answer(screen_.text);
@@ -156,7 +146,7 @@ class KingSource : public ByteSource {
     void drop() override { ++pos_; }
 
   private:
-    TailBuf& screen_;
+    TailSink& screen_;
     King& king_;
     std::string pending_;
     std::size_t pos_ = 0;
@@ -164,11 +154,10 @@ class KingSource : public ByteSource {
 
 // One in-memory plain console with its king, set as the console of the run.
 struct Table {
-    TailBuf screen;
-    std::ostream out{&screen};
+    TailSink screen;
     King king;
     KingSource in{screen, king};
-    PlainConsole pc{in, out, true};
+    PlainConsole pc{in, screen, true};
     Table() { set_console(&pc); }
     ~Table() { set_console(nullptr); }
 };

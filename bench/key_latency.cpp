@@ -1,11 +1,14 @@
 // Key latency: from a key written to the pseudo-terminal to the last byte of
 // the screen's answer, for menu choices, y/n answers and the Enter of a number
-// line, against the floor program echoing a key. A floor key follows every
-// timed key of the game, so the two meet the same machine.
+// line, against the floor program echoing a key; and for a key that turns a
+// whole page (to a page of the rules), against the floor drawing a whole page.
+// A floor key follows every timed key of the game, so the two meet the same
+// machine.
 //
-// The game is played with a fixed seed: year 1 buys one tonne of grain on the
-// exchange over and over (two menu choices and an Enter each time), then a
-// simple king answers whatever the screen asks until the y/n answers are in.
+// The game is played with a fixed seed: the rules are read over and over from
+// the main menu, then year 1 buys one tonne of grain on the exchange over and
+// over (two menu choices and an Enter each time), then a simple king answers
+// whatever the screen asks until the y/n answers are in.
 //
 //     key_latency [SAMPLES]
 #include <algorithm>
@@ -24,9 +27,9 @@ constexpr int QUIET_MS = 25;          // nothing more for this long: the answer 
 constexpr int FIRST_MS = 2000;        // a key with no answer at all is a fault
 constexpr const char* SEED = "1000";  // year 1 draws no blockade: the exchange is open
 
-enum Kind { MENU, YES_NO, ENTER, OTHER, KINDS };
+enum Kind { MENU, YES_NO, ENTER, PAGE, OTHER, KINDS };
 const char* const KIND_NAMES[KINDS] = {"menu choice", "y/n answer", "number line's Enter",
-                                       "other keys"};
+                                       "page turn", "other keys"};
 
 struct Step {
     std::string key;
@@ -87,8 +90,9 @@ std::vector<Step> answer(const PtySession& s) {
 struct Run {
     PtySession game{{KOROLEVSTVO_BIN, "--seed", SEED, "no"}};
     PtySession floor{{FLOOR_BIN}};
+    PtySession floor_page{{FLOOR_BIN, "page"}};
     std::vector<double> samples[KINDS];
-    std::vector<double> floor_samples;
+    std::vector<double> floor_samples, floor_page_samples;
     int wanted;
     int floor_keys = 0;
 
@@ -97,7 +101,7 @@ struct Run {
     bool full(Kind k) const { return static_cast<int>(samples[k].size()) >= wanted; }
 
     // Types one key into the game and times its answer; a floor key follows
-    // every key that is counted.
+    // every key that is counted (the page floor's after a page turn).
     bool step(const Step& st) {
         const Clock::time_point t = game.send(st.key);
         const Burst b = game.settle(QUIET_MS, FIRST_MS);
@@ -107,14 +111,21 @@ struct Run {
         }
         if (st.kind == OTHER || full(st.kind)) return true;
         samples[st.kind].push_back(ms_between(t, b.last));
-        const Clock::time_point tf = floor.send(floor_keys++ % 2 ? "b" : "a");
-        const Burst bf = floor.settle(QUIET_MS, FIRST_MS);
+        PtySession& f = st.kind == PAGE ? floor_page : floor;
+        const Clock::time_point tf = f.send(floor_keys++ % 2 ? "b" : "a");
+        const Burst bf = f.settle(QUIET_MS, FIRST_MS);
         if (!bf.any) {
-            std::printf("the floor did not echo a key\n");
+            std::printf("the floor did not answer a key\n");
             return false;
         }
-        floor_samples.push_back(ms_between(tf, bf.last));
+        (st.kind == PAGE ? floor_page_samples : floor_samples).push_back(ms_between(tf, bf.last));
         return true;
+    }
+
+    bool expect_shown(const char* text) {
+        if (game.contains(text)) return true;
+        std::printf("expected \"%s\" on the screen, but it is:\n%s", text, game.dump().c_str());
+        return false;
     }
 
     bool expect(const char* text) {
@@ -132,6 +143,15 @@ int main(int argc, char** argv) {
     Run run(wanted);
     run.game.settle(150, 5000);
     run.floor.settle(150, 5000);
+    run.floor_page.settle(150, 5000);
+
+    // The rules from the main menu: its key and the first page's turn each
+    // draw a whole page; the second page's key goes back to the menu.
+    while (!run.full(PAGE)) {
+        if (!run.expect("3. Выход.") || !run.step({"2", PAGE})) return 1;
+        if (!run.expect_shown("Нехитрые правила игры") || !run.step({" ", PAGE})) return 1;
+        if (!run.expect_shown("Королевство, издание") || !run.step({" ", OTHER})) return 1;
+    }
     if (!run.expect("3. Выход.") || !run.step({"1", MENU})) return 1;
     if (!run.expect("Желаете торговать на бирже (y/n)? ") || !run.step({"y", YES_NO})) return 1;
 
@@ -160,17 +180,24 @@ int main(int argc, char** argv) {
     }
     run.game.send("\x03");  // Ctrl-C ends the game at once
     run.floor.send("q");
+    run.floor_page.send("q");
     run.game.settle(50, 2000);
     run.floor.settle(50, 2000);
+    run.floor_page.settle(50, 2000);
 
     const double floor_ms = median(run.floor_samples);
-    std::printf("floor, a key echoed:  median %.3f ms of %zu keys\n", floor_ms,
+    const double floor_page_ms = median(run.floor_page_samples);
+    std::printf("floor, a key echoed:   median %.3f ms of %zu keys\n", floor_ms,
                 run.floor_samples.size());
+    std::printf("floor, a page drawn:   median %.3f ms of %zu keys\n", floor_page_ms,
+                run.floor_page_samples.size());
     for (int k = 0; k < OTHER; ++k) {
         const double m = median(run.samples[k]);
-        std::printf("%-21s median %.3f ms of %zu keys, ratio %.2f (target: at most 1.25)\n",
+        const bool page = k == PAGE;
+        std::printf("%-22s median %.3f ms of %zu keys, ratio %.2f to the %s (target: at most %s)\n",
                     (std::string(KIND_NAMES[k]) + ":").c_str(), m, run.samples[k].size(),
-                    m / floor_ms);
+                    m / (page ? floor_page_ms : floor_ms), page ? "page floor" : "key floor",
+                    page ? "1.00" : "1.25");
     }
     return 0;
 }

@@ -36,11 +36,6 @@ void after_continue() {
 }
 }  // namespace
 
-int StreamSource::peek() {
-    const auto c = in_.peek();
-    return c == std::char_traits<char>::eof() ? -1 : static_cast<int>(c & 0xFF);
-}
-
 int FdSource::peek() {
     while (pos_ >= len_) {
         if (ended_) return -1;
@@ -66,7 +61,38 @@ int FdSource::peek() {
     return buf_[pos_];
 }
 
-PlainConsole::PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, int tty_fd)
+void FdSink::write(std::string_view bytes) {
+    if (len_ + bytes.size() > sizeof buf_) flush();
+    if (bytes.size() > sizeof buf_) {
+        write_all(bytes.data(), bytes.size());  // too long to hold: out as it stands
+        return;
+    }
+    bytes.copy(buf_ + len_, bytes.size());
+    len_ += bytes.size();
+}
+
+bool FdSink::flush() {
+    write_all(buf_, len_);
+    len_ = 0;
+    return !failed_;
+}
+
+// Writes all n bytes: a write broken off by a signal, or writing only a part,
+// goes on with the rest. A failed write fails every later one.
+void FdSink::write_all(const char* p, std::size_t n) {
+    while (n > 0 && !failed_) {
+        const ssize_t w = ::write(fd_, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            failed_ = true;
+            break;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+PlainConsole::PlainConsole(ByteSource& in, ByteSink& out, bool echo_lines, int tty_fd)
     : in_(in), out_(out), echo_(echo_lines), tty_(tty_fd) {
     if (tty_ >= 0) {
         saved_ = new Saved;
@@ -104,13 +130,12 @@ void PlainConsole::restore() {
 }
 
 void PlainConsole::flush_out() {
-    out_.flush();
-    if (!out_) throw GameExit{0};  // nobody reads us any more
+    if (!out_.flush()) throw GameExit{0};  // nobody reads us any more
 }
 
 void PlainConsole::line_break() {
     if (!at_line_start_) {
-        out_ << '\n';
+        out_.write("\n");
         at_line_start_ = true;
     }
 }
@@ -125,7 +150,7 @@ void PlainConsole::gotoxy(int, int) {
 
 void PlainConsole::write(std::string_view text) {
     if (text.empty()) return;
-    out_ << text;
+    out_.write(text);
     at_line_start_ = text.back() == '\n';
 }
 
@@ -180,7 +205,8 @@ std::string PlainConsole::read_line() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (echo_) {
-        out_ << line << '\n';
+        out_.write(line);
+        out_.write("\n");
         at_line_start_ = true;
     } else {
         at_line_start_ = true;  // the terminal echoed the line and its Enter

@@ -1,10 +1,10 @@
-// The plain console: UTF-8 text on a stream, keys and lines from a byte source.
+// The plain console: UTF-8 text to a byte sink, keys and lines from a byte source.
 // It is what pipes, scripts, screen readers and the tests see.
 #pragma once
 
-#include <istream>
-#include <ostream>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -25,17 +25,41 @@ class ByteSource {
     virtual void drop() = 0;
 };
 
-// Bytes of a stream (the tests' scripted input).
-class StreamSource : public ByteSource {
+// Where the plain console writes its bytes.
+class ByteSink {
   public:
-    explicit StreamSource(std::istream& in) : in_(in) {}
-    int peek() override;
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+    // Passes on what is held back; false once a write has failed (nobody reads
+    // us any more), and from then on.
+    virtual bool flush() = 0;
+};
+
+// Bytes held in a string (the tests' scripted input).
+class StringSource : public ByteSource {
+  public:
+    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+    int peek() override {
+        return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_]) : -1;
+    }
 
   protected:
-    void drop() override { in_.get(); }
+    void drop() override { ++pos_; }
 
   private:
-    std::istream& in_;
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Bytes kept in a string (what the tests read back).
+class StringSink : public ByteSink {
+  public:
+    void write(std::string_view bytes) override { text_ += bytes; }
+    bool flush() override { return true; }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
 };
 
 // Bytes of a file descriptor, read as they come; the wait lets signals in.
@@ -54,11 +78,31 @@ class FdSource : public ByteSource {
     bool ended_ = false;
 };
 
+// Bytes to a file descriptor, held in a buffer and written with write(2); the
+// standard streams are not used, so that no start pays for setting them up.
+class FdSink : public ByteSink {
+  public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    ~FdSink() override { flush(); }
+    FdSink(const FdSink&) = delete;
+    FdSink& operator=(const FdSink&) = delete;
+    void write(std::string_view bytes) override;
+    bool flush() override;
+
+  private:
+    void write_all(const char* p, std::size_t n);
+
+    int fd_;
+    bool failed_ = false;
+    std::size_t len_ = 0;
+    char buf_[8192];
+};
+
 class PlainConsole : public Console {
   public:
     // echo_lines: write each line read for a number, as a transcript shows it.
     // tty_fd: the terminal standard input is, put in raw mode for key reads (-1: none).
-    PlainConsole(ByteSource& in, std::ostream& out, bool echo_lines, int tty_fd = -1);
+    PlainConsole(ByteSource& in, ByteSink& out, bool echo_lines, int tty_fd = -1);
     ~PlainConsole() override;
 
     void clrscr() override;
@@ -79,7 +123,7 @@ class PlainConsole : public Console {
     int next_byte();
 
     ByteSource& in_;
-    std::ostream& out_;
+    ByteSink& out_;
     bool echo_;
     int tty_;
     bool at_line_start_ = true;

@@ -2,11 +2,8 @@
 // and output are a terminal that can be driven, the plain stream otherwise.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,52 +26,19 @@ static int usage_error(const std::string& what) {
     return 2;
 }
 
-// Standard output for the plain console, buffered here and written to the file
-// descriptor with write(2). The standard streams are not used, so that their
-// setting up is not paid for at every start, the terminal's too. A failed write
-// (nobody reads us any more) makes the stream bad, and every later one fails.
-namespace {
-class FdOutBuf : public std::streambuf {
-  public:
-    explicit FdOutBuf(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
-    ~FdOutBuf() override { sync(); }
-
-  protected:
-    int_type overflow(int_type c) override {
-        if (write_out() != 0) return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return write_out(); }
-
-  private:
-    // Writes out what is buffered, all of it: a write broken off by a signal,
-    // or writing only a part, goes on with the rest.
-    int write_out() {
-        const char* p = pbase();
-        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-        setp(buf_, buf_ + sizeof buf_);
-        while (left > 0 && !failed_) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed_ = true;
-                break;
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        return failed_ ? -1 : 0;
-    }
-
-    int fd_;
-    bool failed_ = false;
-    char buf_[8192];
-};
-}  // namespace
+// The game on the plain console: standard input and output through buffers
+// of their own.
+static int play_plain(const ConsoleBody& body) {
+    FdSink out(STDOUT_FILENO);
+    FdSource in(STDIN_FILENO);
+    const bool in_tty = isatty(STDIN_FILENO) != 0;
+    PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
+    set_console(&plain_con);
+    const int status = body(plain_con, false);
+    out.flush();
+    plain_con.restore();
+    return status;
+}
 
 static int on_console(bool plain, const ConsoleBody& body);
 
@@ -139,15 +103,7 @@ static int on_console(bool plain, const ConsoleBody& body) {
         status = body(*term, true);
         close_terminal_console();
     } else {
-        FdOutBuf out_buf(STDOUT_FILENO);
-        std::ostream out(&out_buf);
-        FdSource in(STDIN_FILENO);
-        const bool in_tty = isatty(STDIN_FILENO) != 0;
-        PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
-        set_console(&plain_con);
-        status = body(plain_con, false);
-        out.flush();
-        plain_con.restore();
+        status = play_plain(body);
     }
     set_console(nullptr);
     return status;

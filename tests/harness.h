@@ -1,10 +1,9 @@
-// Drives the game through the plain console on in-memory streams: scripted
+// Drives the game through the plain console in memory: scripted
 // keys and lines in, the exact text out.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -27,10 +26,9 @@ inline Script run_script(const std::string& input, uint32_t seed,
     reset_state();
     clear_word_buffer();
     set_random_state(seed);
-    std::istringstream in(input);
-    std::ostringstream out;
-    StreamSource src(in);
-    PlainConsole pc(src, out, true);
+    StringSource in(input);
+    StringSink out;
+    PlainConsole pc(in, out, true);
     set_console(&pc);
     Script s;
     try {
@@ -41,7 +39,7 @@ inline Script run_script(const std::string& input, uint32_t seed,
         s.ended_by_input = true;
     }
     set_console(nullptr);
-    s.out = out.str();
+    s.out = out.text();
     return s;
 }
 
@@ -51,14 +49,13 @@ inline Script run_program(const std::string& input, uint32_t seed) {
     reset_state();
     clear_word_buffer();
     set_random_state(seed);
-    std::istringstream in(input);
-    std::ostringstream out;
-    StreamSource src(in);
-    PlainConsole pc(src, out, true);
+    StringSource in(input);
+    StringSink out;
+    PlainConsole pc(in, out, true);
     set_console(&pc);
     s.status = play(false);
     set_console(nullptr);
-    s.out = out.str();
+    s.out = out.text();
     return s;
 }
 

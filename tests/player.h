@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -25,11 +24,11 @@ inline bool ends_with(const std::string& s, const std::string& tail) {
 class PlayerSource : public ByteSource {
   public:
     using Decide = std::function<std::string(const std::string& screen)>;
-    PlayerSource(std::ostringstream& out, Decide decide) : out_(out), decide_(std::move(decide)) {}
+    PlayerSource(const StringSink& out, Decide decide) : out_(out), decide_(std::move(decide)) {}
     int peek() override {
         if (pos_ >= pending_.size()) {
             if (ended_) return -1;
-            pending_ = decide_(std::string(out_.view()));
+            pending_ = decide_(out_.text());
             pos_ = 0;
             if (pending_.empty()) {
                 ended_ = true;
@@ -43,7 +42,7 @@ class PlayerSource : public ByteSource {
     void drop() override { ++pos_; }
 
   private:
-    std::ostringstream& out_;
+    const StringSink& out_;
     Decide decide_;
     std::string pending_;
     std::size_t pos_ = 0;
@@ -97,7 +96,7 @@ inline Played play_with(uint32_t seed, const PlayerSource::Decide& decide,
     reset_state();
     clear_word_buffer();
     set_random_state(seed);
-    std::ostringstream out;
+    StringSink out;
     PlayerSource src(out, decide);
     PlainConsole pc(src, out, true);
     set_console(&pc);
@@ -109,6 +108,6 @@ inline Played play_with(uint32_t seed, const PlayerSource::Decide& decide,
         p.status = e.status;
     }
     set_console(nullptr);
-    p.out = out.str();
+    p.out = out.text();
     return p;
 }

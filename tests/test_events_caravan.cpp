@@ -139,12 +139,12 @@ bool ends_with(const std::string& s, const std::string& tail) {
 // whole reign played without knowing beforehand which events come.
 class Player : public ByteSource {
   public:
-    Player(const std::ostringstream& out, std::function<std::string(const std::string&)> decide)
+    Player(const StringSink& out, std::function<std::string(const std::string&)> decide)
         : out_(out), decide_(std::move(decide)) {}
     int peek() override {
         if (pos_ >= pending_.size()) {
             // A question the player cannot answer ends the game instead of spinning.
-            pending_ = ++asked_ > 5000 ? std::string() : decide_(out_.str());
+            pending_ = ++asked_ > 5000 ? std::string() : decide_(out_.text());
             pos_ = 0;
             if (pending_.empty()) return -1;
         }
@@ -155,7 +155,7 @@ class Player : public ByteSource {
     void drop() override { ++pos_; }
 
   private:
-    const std::ostringstream& out_;
+    const StringSink& out_;
     std::function<std::string(const std::string&)> decide_;
     std::string pending_;
     std::size_t pos_ = 0;
@@ -171,7 +171,7 @@ const std::string BACK = "\n\nВернулся Ваш караван! Получ
 std::string reign_with_caravans(uint32_t seed) {
     reset_game();
     set_random_state(seed);
-    std::ostringstream out;
+    StringSink out;
     Player player(out, [](const std::string& s) -> std::string {
         // One game from the main menu; its end screen's key ends the input.
         if (s.find("Общая сумма Ваших очков") != std::string::npos) return "";
@@ -190,7 +190,7 @@ std::string reign_with_caravans(uint32_t seed) {
     set_console(&pc);
     play(false);
     set_console(nullptr);
-    return out.str();
+    return out.text();
 }
 
 // The amount after a marker, up to the first character that is not a digit.

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
-#include <streambuf>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/dialog.h"
@@ -69,10 +68,10 @@ class FuzzSource : public ByteSource {
 };
 
 // Output nobody reads: the game's text is thrown away as it is written.
-class NullBuf : public std::streambuf {
-  protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+class NullSink : public ByteSink {
+  public:
+    void write(std::string_view) override {}
+    bool flush() override { return true; }
 };
 
 }  // namespace
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     set_random_state(seed);
 
     FuzzSource in(data + 4, size - 4);
-    NullBuf sink;
-    std::ostream out(&sink);
+    NullSink out;
     PlainConsole pc(in, out, true);
     set_console(&pc);
     // play returns on the main menu's exit or when the input ends; either way
