@@ -97,21 +97,18 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
                        {err_open ? err[0] : -1, POLLIN, 0},
                        {in[1], POLLOUT, 0}};
         if (poll(p, in[1] >= 0 ? 3 : 2, static_cast<int>(left)) <= 0) continue;
-        char buf[4096];
-        if (p[0].revents) {
-            const ssize_t n = read(out[0], buf, sizeof buf);
+        // What a pipe holds, appended to its text; its end closes it.
+        const auto drain = [](const pollfd& pf, std::string& text, bool& open) {
+            if (!pf.revents) return;
+            char buf[4096];
+            const ssize_t n = read(pf.fd, buf, sizeof buf);
             if (n > 0)
-                r.out.append(buf, n);
+                text.append(buf, static_cast<std::size_t>(n));
             else
-                out_open = false;
-        }
-        if (p[1].revents) {
-            const ssize_t n = read(err[0], buf, sizeof buf);
-            if (n > 0)
-                r.err.append(buf, n);
-            else
-                err_open = false;
-        }
+                open = false;
+        };
+        drain(p[0], r.out, out_open);
+        drain(p[1], r.err, err_open);
         if (in[1] >= 0 && p[2].revents) {
             const ssize_t n = write(in[1], input.data() + written, input.size() - written);
             if (n > 0) written += n;

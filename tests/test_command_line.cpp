@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run_binary.h"
-#include "support/scripted_input.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 

@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "run_binary.h"
+#include "tests/support/files.h"
 #include "varied_player.h"
 
 namespace {
@@ -39,13 +38,6 @@ std::vector<Session> plan_sessions() {
 
 std::vector<std::string> args_of(uint32_t seed) {
     return {"--plain", "--seed", std::to_string(seed), "no"};
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 struct Concurrent {
