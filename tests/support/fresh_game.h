@@ -45,6 +45,7 @@ struct Played {
     std::string out;  // everything the game wrote
     int status = -1;  // the exit status the end of input gave, or 0 when the body returned
     bool ended_by_input = false;
+    bool gave_up = false;  // the player was asked more often than any game asks
 };
 
 // Runs body on a fresh game at seed, reading in and writing to out; the end
@@ -62,5 +63,6 @@ inline Played play_body(ScriptedSource& in, ScreenSink& out, uint32_t seed,
     }
     // Taken while the console stands: its end would close the line.
     p.out = out.text();
+    p.gave_up = in.gave_up();
     return p;
 }
