@@ -65,13 +65,7 @@ std::vector<Concurrent> run_all_at_once(const std::vector<Session>& sessions) {
             dup2(out, 2);
             for (int fd : {in[0], in[1], out}) close(fd);
             for (int fd : feeds) close(fd);
-            std::vector<std::string> a = args_of(sessions[k].seed);
-            std::string bin = KOROLEVSTVO_BIN;
-            std::vector<char*> argv{bin.data()};
-            for (std::string& s : a) argv.push_back(s.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
+            exec_binary(args_of(sessions[k].seed));
         }
         close(in[0]);
         pids.push_back(pid);
