@@ -14,11 +14,11 @@
 
 #include "console/console.h"
 #include "console/dialog.h"
-#include "console/plain_console.h"
 #include "console/prn.h"
 #include "reign/reign.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "tests/support/fresh_game.h"
 
 // ---- Allocation counting: every operator new of the program passes here ----
 
@@ -55,27 +55,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-// ---- The screen: what the game wrote since the king last answered ----
-
-// Keeps the text written since the last key or line was read, so that the
-// player can see the question, and counts every byte. Its string keeps its
-// capacity, so after the first year it allocates nothing.
-class TailSink : public ByteSink {
-  public:
-    std::string text;
-    uint64_t bytes = 0;
-
-    void write(std::string_view s) override {
-        text += s;
-        bytes += s.size();
-    }
-    bool flush() override { return true; }
-};
-
-bool ends_with(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // ---- The scripted king ----
 
 // A king who keeps his kingdom alive for all 50 years: he trades on every open
@@ -89,9 +68,7 @@ struct King {
     long answers = 0;
 
     std::string answer(std::string_view s) {
-        // A question this king does not know would be answered with a blank
-        // forever: past any reign's count of answers, he stops.
-        if (++answers > 100000) return "";
+        ++answers;
         if (ends_with(s, "Нажмите любую клавишу...")) return " ";
         if (ends_with(s, "Желаете торговать на бирже (y/n)? ")) {
             exchange_step = 0;
@@ -126,47 +103,25 @@ struct King {
     }
 };
 
-// The input side of the plain console: each time the game wants a byte and
-// none is pending, the king reads the screen and answers; then the screen is
-// forgotten. An empty answer is the end of input.
-class KingSource : public ByteSource {
-  public:
-    KingSource(TailSink& screen, King& king) : screen_(screen), king_(king) {}
-    int peek() override {
-        if (pos_ >= pending_.size()) {
-            pending_ = king_.answer(screen_.text);
-            screen_.text.clear();
-            pos_ = 0;
-            if (pending_.empty()) return -1;
-        }
-        return static_cast<unsigned char>(pending_[pos_]);
-    }
-
-  protected:
-    void drop() override { ++pos_; }
-
-  private:
-    TailSink& screen_;
-    King& king_;
-    std::string pending_;
-    std::size_t pos_ = 0;
-};
-
 // One in-memory plain console with its king, set as the console of the run.
+// Each time the game wants a byte and none is pending, the king reads what was
+// written since his last answer and answers; then that text is forgotten. A
+// question this king does not know would be answered with a blank for ever:
+// past any reign's count of answers, the input ends.
 struct Table {
-    TailSink screen;
+    ScreenSink screen;
     King king;
-    KingSource in{screen, king};
-    PlainConsole pc{in, screen, true};
-    Table() { set_console(&pc); }
-    ~Table() { set_console(nullptr); }
+    ScriptedSource in{[this] {
+        std::string a = king.answer(screen.text());
+        screen.clear();
+        return a;
+    }};
+    GameTable game{in, screen, 1};
 };
 
 // Plays one whole reign from generator state seed; gives the years ruled on.
 int play_reign(Table& t, uint32_t seed) {
-    reset_state();
-    clear_word_buffer();
-    set_random_state(seed);
+    t.game.restart(seed);
     t.king = King{};
     try {
         new_game();
@@ -202,7 +157,7 @@ void BM_Reign(benchmark::State& st) {
     play_reign(t, seeds[0]);  // warm the buffers
     std::size_t k = 0;
     int64_t years = 0, answers = 0;
-    const uint64_t bytes0 = t.screen.bytes;
+    const uint64_t bytes0 = t.screen.bytes();
     const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
     for (auto _ : st) {
         years += play_reign(t, seeds[k]);
@@ -213,7 +168,7 @@ void BM_Reign(benchmark::State& st) {
     st.counters["years"] = static_cast<double>(years) / games;
     st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / games;
     st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / games;
-    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes - bytes0) / games;
+    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / games;
     st.counters["answers"] = static_cast<double>(answers) / games;
     st.SetLabel("per reign, " + std::to_string(seeds.size()) + " seeds from " +
                 std::to_string(seeds.front()));
@@ -228,11 +183,9 @@ void BM_Year(benchmark::State& st) {
     Table t;
     uint32_t seed = 1;
     const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
-    const uint64_t bytes0 = t.screen.bytes;
+    const uint64_t bytes0 = t.screen.bytes();
     for (auto _ : st) {
-        reset_state();
-        clear_word_buffer();
-        set_random_state(seed++);
+        t.game.restart(seed++);
         beg_init();
         t.king = King{};
         try {
@@ -245,7 +198,7 @@ void BM_Year(benchmark::State& st) {
     const double n = static_cast<double>(st.iterations());
     st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / n;
     st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / n;
-    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes - bytes0) / n;
+    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / n;
 }
 BENCHMARK(BM_Year)->Unit(benchmark::kMicrosecond);
 
@@ -269,16 +222,16 @@ void BM_Settlement(benchmark::State& st) {
     Table t;
     set_random_state(1);
     const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
-    const uint64_t bytes0 = t.screen.bytes;
+    const uint64_t bytes0 = t.screen.bytes();
     for (auto _ : st) {
         prepare_kingdom();
         benchmark::DoNotOptimize(make_turn());
-        t.screen.text.clear();
+        t.screen.clear();
     }
     const double n = static_cast<double>(st.iterations());
     st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / n;
     st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / n;
-    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes - bytes0) / n;
+    st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / n;
 }
 BENCHMARK(BM_Settlement);
 
@@ -298,7 +251,7 @@ void BM_StatusReport(benchmark::State& st) {
     const uint64_t n0 = alloc_count.load();
     for (auto _ : st) {
         prn_sost(10);
-        t.screen.text.clear();
+        t.screen.clear();
     }
     st.counters["allocs"] =
         static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
@@ -313,7 +266,7 @@ void BM_PrnLine(benchmark::State& st) {
     int32_t v = 12345;
     for (auto _ : st) {
         prn("\n║ Крестьяне, душ │ %-10li ║", v);
-        t.screen.text.clear();
+        t.screen.clear();
     }
     st.counters["allocs"] =
         static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
@@ -328,7 +281,7 @@ void BM_SnprintfLine(benchmark::State& st) {
         char buf[128];
         const int len = std::snprintf(buf, sizeof buf, "\n║ Крестьяне, душ │ %-10li ║", long{v});
         con().write(std::string_view(buf, static_cast<std::size_t>(len)));
-        t.screen.text.clear();
+        t.screen.clear();
     }
     st.counters["allocs"] =
         static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
@@ -341,7 +294,7 @@ void BM_PrnLiteral(benchmark::State& st) {
     const uint64_t n0 = alloc_count.load();
     for (auto _ : st) {
         prn("\n╚════════════════╧════════════╝");
-        t.screen.text.clear();
+        t.screen.clear();
     }
     st.counters["allocs"] =
         static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
@@ -353,7 +306,7 @@ void BM_WriteLiteral(benchmark::State& st) {
     const uint64_t n0 = alloc_count.load();
     for (auto _ : st) {
         con().write("\n╚════════════════╧════════════╝");
-        t.screen.text.clear();
+        t.screen.clear();
     }
     st.counters["allocs"] =
         static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());

@@ -14,14 +14,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/pty_session.h"
 #include "console/entry.h"
 #include "tests/run_binary.h"
+#include "tests/support/files.h"
 #include "tests/varied_player.h"
 
 namespace {
@@ -46,17 +45,6 @@ double timed_run(const std::vector<std::string>& args, const std::string& input_
     int st = 0;
     waitpid(pid, &st, 0);
     return ms_between(t, Clock::now());
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 bool key_latency(int rounds, const std::string& dir) {

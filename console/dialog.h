@@ -38,6 +38,3 @@ bool word_is_amount(std::string_view word, int32_t* value);
 
 // Takes the next whitespace-delimited word from line at pos; false when none is left.
 bool next_word(const std::string& line, std::size_t& pos, std::string& word);
-
-// Forgets the words left over from the last typed line; reset_game does it too.
-void clear_word_buffer();

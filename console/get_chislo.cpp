@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/dialog.h"
 #include "console/prn.h"
+#include "console/word_buffer.h"
 
 static std::string line_buffer;   // the last typed line
 static std::size_t line_pos = 0;  // where its unread words begin

@@ -136,8 +136,7 @@ int report_writer(const std::string& path, const JournalWriter& writer, int stat
 }
 
 void fresh_kingdom(uint32_t seed) {
-    reset_state();
-    clear_word_buffer();
+    reset_game();
     set_random_state(seed);
 }
 

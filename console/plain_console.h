@@ -35,33 +35,6 @@ class ByteSink {
     virtual bool flush() = 0;
 };
 
-// Bytes held in a string (the tests' scripted input).
-class StringSource : public ByteSource {
-  public:
-    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    int peek() override {
-        return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_]) : -1;
-    }
-
-  protected:
-    void drop() override { ++pos_; }
-
-  private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-};
-
-// Bytes kept in a string (what the tests read back).
-class StringSink : public ByteSink {
-  public:
-    void write(std::string_view bytes) override { text_ += bytes; }
-    bool flush() override { return true; }
-    const std::string& text() const { return text_; }
-
-  private:
-    std::string text_;
-};
-
 // Bytes of a file descriptor, read as they come; the wait lets signals in.
 class FdSource : public ByteSource {
   public:

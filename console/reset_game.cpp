@@ -1,6 +1,6 @@
 // A fresh game's state in one call: what a new run of the program starts from.
-#include "console/dialog.h"
 #include "console/entry.h"
+#include "console/word_buffer.h"
 #include "state/state.h"
 
 // The kingdom and the words a typed line left for the next number prompt are

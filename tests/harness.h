@@ -6,56 +6,28 @@
 #include <functional>
 #include <string>
 
-#include "console/console.h"
 #include "console/dialog.h"
 #include "console/entry.h"
-#include "console/plain_console.h"
-#include "state/random.h"
 #include "state/state.h"
+#include "tests/support/fresh_game.h"
 
-struct Script {
-    std::string out;  // everything the game wrote
-    int status = -1;  // the exit status (play) or 0 when the body returned
-    bool ended_by_input = false;
-};
+// The name the in-memory tests know a scripted run's result by.
+using Script = Played;
 
-// Runs body on a fresh kingdom state and generator state seed, reading input;
-// the end of input ends the body as it ends the program.
+// Runs body on a fresh game at seed, reading input; the end of input ends the
+// body as it ends the program.
 inline Script run_script(const std::string& input, uint32_t seed,
                          const std::function<void()>& body) {
-    reset_state();
-    clear_word_buffer();
-    set_random_state(seed);
-    StringSource in(input);
-    StringSink out;
-    PlainConsole pc(in, out, true);
-    set_console(&pc);
-    Script s;
-    try {
-        body();
-        s.status = 0;
-    } catch (const GameExit& e) {
-        s.status = e.status;
-        s.ended_by_input = true;
-    }
-    set_console(nullptr);
-    s.out = out.text();
-    return s;
+    ScriptedSource in(input);
+    ScreenSink out;
+    return play_body(in, out, seed, body);
 }
 
 // The whole program from the main menu, the title skipped.
 inline Script run_program(const std::string& input, uint32_t seed) {
-    Script s = run_script(input, seed, [] {});
-    reset_state();
-    clear_word_buffer();
-    set_random_state(seed);
-    StringSource in(input);
-    StringSink out;
-    PlainConsole pc(in, out, true);
-    set_console(&pc);
-    s.status = play(false);
-    set_console(nullptr);
-    s.out = out.text();
+    int status = -1;
+    Script s = run_script(input, seed, [&status] { status = play(false); });
+    s.status = status;  // play ends a game at the end of input itself
     return s;
 }
 

@@ -6,12 +6,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/entry.h"
 #include "console/journal_format.h"
+#include "tests/support/files.h"
 
 // A directory of its own for a test, removed with what it holds.
 class TempDir {
@@ -35,17 +34,6 @@ class TempDir {
   private:
     std::string path_;
 };
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline Journal parse_or_empty(const std::string& bytes) {
     Journal j;

@@ -7,47 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "console/console.h"
 #include "console/dialog.h"
-#include "console/plain_console.h"
-#include "state/random.h"
 #include "state/state.h"
+#include "tests/support/fresh_game.h"
 
-// What the player is asked, told by the end of the text written so far.
-inline bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The input side of the plain console, fed by a decision function. The
-// function sees the whole output so far and gives the bytes to read next;
+// A player: it sees the whole output so far and gives the bytes to read next;
 // an empty answer is the end of input.
-class PlayerSource : public ByteSource {
-  public:
-    using Decide = std::function<std::string(const std::string& screen)>;
-    PlayerSource(const StringSink& out, Decide decide) : out_(out), decide_(std::move(decide)) {}
-    int peek() override {
-        if (pos_ >= pending_.size()) {
-            if (ended_) return -1;
-            pending_ = decide_(out_.text());
-            pos_ = 0;
-            if (pending_.empty()) {
-                ended_ = true;
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(pending_[pos_]);
-    }
-
-  protected:
-    void drop() override { ++pos_; }
-
-  private:
-    const StringSink& out_;
-    Decide decide_;
-    std::string pending_;
-    std::size_t pos_ = 0;
-    bool ended_ = false;
-};
+using Decide = std::function<std::string(const std::string& screen)>;
 
 // A sensible default: decline every offer, let the grain be allotted at the
 // full norm, give 0 where a sum is asked, rule on, and turn every page.
@@ -85,29 +51,9 @@ inline std::string keeper_answer(const std::string& s) {
     return default_answer(s);
 }
 
-struct Played {
-    std::string out;
-    int status = -1;
-};
-
-// Runs body on a fresh kingdom and generator state seed, answered by decide.
-inline Played play_with(uint32_t seed, const PlayerSource::Decide& decide,
-                        const std::function<void()>& body) {
-    reset_state();
-    clear_word_buffer();
-    set_random_state(seed);
-    StringSink out;
-    PlayerSource src(out, decide);
-    PlainConsole pc(src, out, true);
-    set_console(&pc);
-    Played p;
-    try {
-        body();
-        p.status = 0;
-    } catch (const GameExit& e) {
-        p.status = e.status;
-    }
-    set_console(nullptr);
-    p.out = out.text();
-    return p;
+// Runs body on a fresh game at seed, answered by decide.
+inline Played play_with(uint32_t seed, const Decide& decide, const std::function<void()>& body) {
+    ScreenSink out;
+    ScriptedSource in([&] { return decide(out.text()); });
+    return play_body(in, out, seed, body);
 }

@@ -7,13 +7,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 struct BinaryRun {
     std::string out, err;
-    int status = -1;  // the exit status, or 128 + signal
+    // The exit status, or 128 + signal; -1 when the program was still running
+    // at the deadline and was killed, which no test expects of it.
+    int status = -1;
+    bool timed_out = false;
+    long elapsed_ms = 0;  // from the start to the end of the program
 };
+
+// How long a run may take: far more than any run of the game needs, and more
+// again where everything is slower, in sanitized builds and on CI.
+inline int binary_deadline_ms() {
+#if defined(__SANITIZE_ADDRESS__)
+    const bool slow = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const bool slow = true;
+#else
+    const bool slow = false;
+#endif
+#else
+    const bool slow = false;
+#endif
+    return slow || std::getenv("CI") ? 60000 : 20000;
+}
 
 // In a child process: becomes the program with these arguments (status 127
 // when it cannot be started).
@@ -28,8 +53,15 @@ struct BinaryRun {
     _exit(127);
 }
 
+// Runs the program on input. Past deadline_ms the program is killed and the
+// run fails (timed_out, status -1), so that a program that hangs fails its test
+// instead of holding it up.
 inline BinaryRun run_binary(const std::vector<std::string>& args, const std::string& input,
-                            const std::vector<std::string>& env = {}) {
+                            const std::vector<std::string>& env = {},
+                            int deadline_ms = binary_deadline_ms()) {
+    using std::chrono::steady_clock;
+    const steady_clock::time_point start = steady_clock::now();
+    const steady_clock::time_point deadline = start + std::chrono::milliseconds(deadline_ms);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -53,23 +85,30 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
     BinaryRun r;
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
-        pollfd p[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        poll(p, in[1] >= 0 ? 3 : 2, 10000);
-        char buf[4096];
-        if (p[0].revents) {
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n > 0)
-                r.out.append(buf, n);
-            else
-                out_open = false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now())
+                .count();
+        if (left <= 0) {
+            r.timed_out = true;
+            break;
         }
-        if (p[1].revents) {
-            const ssize_t n = read(err[0], buf, sizeof buf);
+        // A pipe already at its end is left out (poll passes over a negative fd).
+        pollfd p[3] = {{out_open ? out[0] : -1, POLLIN, 0},
+                       {err_open ? err[0] : -1, POLLIN, 0},
+                       {in[1], POLLOUT, 0}};
+        if (poll(p, in[1] >= 0 ? 3 : 2, static_cast<int>(left)) <= 0) continue;
+        // What a pipe holds, appended to its text; its end closes it.
+        const auto drain = [](const pollfd& pf, std::string& text, bool& open) {
+            if (!pf.revents) return;
+            char buf[4096];
+            const ssize_t n = read(pf.fd, buf, sizeof buf);
             if (n > 0)
-                r.err.append(buf, n);
+                text.append(buf, static_cast<std::size_t>(n));
             else
-                err_open = false;
-        }
+                open = false;
+        };
+        drain(p[0], r.out, out_open);
+        drain(p[1], r.err, err_open);
         if (in[1] >= 0 && p[2].revents) {
             const ssize_t n = write(in[1], input.data() + written, input.size() - written);
             if (n > 0) written += n;
@@ -82,8 +121,24 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
     if (in[1] >= 0) close(in[1]);
     close(out[0]);
     close(err[0]);
+    // Its output closed, the program may still run on: the deadline holds for its end too.
     int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    while (!r.timed_out && waitpid(pid, &st, WNOHANG) == 0) {
+        if (steady_clock::now() >= deadline) {
+            r.timed_out = true;
+        } else {
+            usleep(1000);
+        }
+    }
+    if (r.timed_out) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+        std::fprintf(stderr, "run_binary: still running after %d ms; killed\n", deadline_ms);
+        r.status = -1;
+    } else {
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    r.elapsed_ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start).count());
     return r;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run_binary.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ std::string joined(const Args& args) {
     std::string s;
     for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
     return s;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Characters, not bytes: the help is read on an 80-column screen.
@@ -190,6 +187,9 @@ TEST(CommandLine, PlainModeEndsAtOnceWhenInputEnds) {
     for (const char* input : {"", "1", "1y", "2"}) {
         const BinaryRun r = run_binary({"--plain", "--seed", "1", "no"}, input);
         EXPECT_EQ(r.status, 0) << input;
+        // At once: a start-up and a few screens, nothing that waits; the bound
+        // leaves room for a loaded machine and the sanitizers.
+        EXPECT_LT(r.elapsed_ms, 5000) << input;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "events/events.h"
 #include "harness.h"
+#include "player.h"
 #include "test_events_draws.h"
 
 namespace {
@@ -131,37 +132,6 @@ TEST(PribilKar, PaysSixTimesTheCargoHeldAtTheLimit) {
 
 namespace {
 
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Keys and lines chosen by what the game has just asked: the input side of a
-// whole reign played without knowing beforehand which events come.
-class Player : public ByteSource {
-  public:
-    Player(const StringSink& out, std::function<std::string(const std::string&)> decide)
-        : out_(out), decide_(std::move(decide)) {}
-    int peek() override {
-        if (pos_ >= pending_.size()) {
-            // A question the player cannot answer ends the game instead of spinning.
-            pending_ = ++asked_ > 5000 ? std::string() : decide_(out_.text());
-            pos_ = 0;
-            if (pending_.empty()) return -1;
-        }
-        return static_cast<unsigned char>(pending_[pos_]);
-    }
-
-  protected:
-    void drop() override { ++pos_; }
-
-  private:
-    const StringSink& out_;
-    std::function<std::string(const std::string&)> decide_;
-    std::string pending_;
-    std::size_t pos_ = 0;
-    int asked_ = 0;
-};
-
 const std::string YEAR = "Состояние Ваших дел на ";
 const std::string BACK = "\n\nВернулся Ваш караван! Получено прибыли на сумму ";
 
@@ -169,10 +139,7 @@ const std::string BACK = "\n\nВернулся Ваш караван! Получ
 // roubles (or the whole treasury, if less) and every other offer is declined.
 // The king abdicates once a caravan is back, or after year 12.
 std::string reign_with_caravans(uint32_t seed) {
-    reset_game();
-    set_random_state(seed);
-    StringSink out;
-    Player player(out, [](const std::string& s) -> std::string {
+    const auto caravans = [](const std::string& s) -> std::string {
         // One game from the main menu; its end screen's key ends the input.
         if (s.find("Общая сумма Ваших очков") != std::string::npos) return "";
         if (ends_with(s, "3. Выход.")) return "1";
@@ -185,12 +152,8 @@ std::string reign_with_caravans(uint32_t seed) {
         if (ends_with(s, "? ") || ends_with(s, "(y/n): ")) return "n";
         if (ends_with(s, ": ")) return "0\n";
         return " ";
-    });
-    PlainConsole pc(player, out, true);
-    set_console(&pc);
-    play(false);
-    set_console(nullptr);
-    return out.text();
+    };
+    return play_with(seed, caravans, [] { play(false); }).out;
 }
 
 // The amount after a marker, up to the first character that is not a digit.

@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "run_binary.h"
+#include "tests/support/files.h"
 #include "varied_player.h"
 
 namespace {
@@ -39,13 +38,6 @@ std::vector<Session> plan_sessions() {
 
 std::vector<std::string> args_of(uint32_t seed) {
     return {"--plain", "--seed", std::to_string(seed), "no"};
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 struct Concurrent {
@@ -73,13 +65,7 @@ std::vector<Concurrent> run_all_at_once(const std::vector<Session>& sessions) {
             dup2(out, 2);
             for (int fd : {in[0], in[1], out}) close(fd);
             for (int fd : feeds) close(fd);
-            std::vector<std::string> a = args_of(sessions[k].seed);
-            std::string bin = KOROLEVSTVO_BIN;
-            std::vector<char*> argv{bin.data()};
-            for (std::string& s : a) argv.push_back(s.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
+            exec_binary(args_of(sessions[k].seed));
         }
         close(in[0]);
         pids.push_back(pid);

@@ -88,7 +88,7 @@ TEST(FdSink, OutputNobodyReadsEndsTheGame) {
     ASSERT_EQ(pipe(fds), 0);
     ::close(fds[0]);
     FdSink out(fds[1]);
-    StringSource in("1");
+    ScriptedSource in("1");
     PlainConsole pc(in, out, true);
     pc.write("Королевство");
     int status = -1;

@@ -25,7 +25,7 @@ static const char* const DECLARE_Q =
     "\n\nЕсть возможность объявить войну одному из соседей. Объявляете? ";
 
 // The answers of a player who rules on until year `last` and then declines.
-static PlayerSource::Decide abdicate_after(int last) {
+static Decide abdicate_after(int last) {
     return [last](const std::string& s) -> std::string {
         if (ends_with(s, RULE_ON_Q)) return count_of(s, RULE_ON_Q) >= last ? "n" : "y";
         return default_answer(s);

@@ -4,24 +4,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/dialog.h"
 #include "console/entry.h"
-#include "console/plain_console.h"
-#include "state/random.h"
 #include "state/state.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
 // The highest bit of the seed never reaches a draw (the generator's low 31
 // bits depend on nothing above them), so it tells whether the title is shown.
 constexpr uint32_t TITLE_BIT = 0x80000000u;
-
-// How many reads at the end of input are allowed before the program is taken
-// to be spinning instead of ending.
-constexpr int READS_AFTER_END = 64;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -47,24 +41,13 @@ void check_kingdom() {
 }
 
 // The input bytes; every look at the next byte first checks the kingdom.
-class FuzzSource : public ByteSource {
+class FuzzSource : public ScriptedSource {
   public:
-    FuzzSource(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    using ScriptedSource::ScriptedSource;
     int peek() override {
         check_kingdom();
-        if (pos_ < size_) return data_[pos_];
-        if (++reads_after_end_ > READS_AFTER_END) fail("reads go on after the end of input");
-        return -1;
+        return ScriptedSource::peek();
     }
-
-  protected:
-    void drop() override { ++pos_; }
-
-  private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    int reads_after_end_ = 0;
 };
 
 // Output nobody reads: the game's text is thrown away as it is written.
@@ -81,17 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint32_t seed = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
                           uint32_t{data[3]} << 24;
 
-    reset_game();
-    set_random_state(seed);
-
-    FuzzSource in(data + 4, size - 4);
+    FuzzSource in(std::string(reinterpret_cast<const char*>(data) + 4, size - 4));
     NullSink out;
-    PlainConsole pc(in, out, true);
-    set_console(&pc);
-    // play returns on the main menu's exit or when the input ends; either way
-    // with status 0. A game that never returns is caught by the fuzzer's timeout.
-    const int status = play((seed & TITLE_BIT) != 0);
-    set_console(nullptr);
+    int status = 0;
+    {
+        GameTable table(in, out, seed);
+        // play returns on the main menu's exit or when the input ends; either way
+        // with status 0. A game that never returns is caught by the fuzzer's timeout.
+        try {
+            status = play((seed & TITLE_BIT) != 0);
+        } catch (const InputSpins&) {
+            fail("reads go on after the end of input");
+        }
+    }
     if (status != 0) fail("play ended with a status other than 0");
     check_kingdom();
     return 0;

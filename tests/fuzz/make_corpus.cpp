@@ -6,13 +6,12 @@
 //   fuzz_corpus OUT_DIR TRANSCRIPTS_DIR
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "tests/support/files.h"
 #include "varied_player.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +25,8 @@ std::string seed_bytes(uint32_t seed) {
 }
 
 void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    write_file(path.string(), bytes);
     std::cout << path.filename().string() << ": " << bytes.size() << " bytes\n";
-}
-
-std::string read(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 struct Wanted {
@@ -58,8 +50,10 @@ int main(int argc, char** argv) {
         fs::path seed_file = e.path();
         seed_file.replace_extension(".seed");
         uint32_t seed = 1;
-        if (fs::exists(seed_file)) seed = static_cast<uint32_t>(std::stoul(read(seed_file)));
-        write(out / ("transcript-" + e.path().stem().string()), seed_bytes(seed) + read(e.path()));
+        if (fs::exists(seed_file))
+            seed = static_cast<uint32_t>(std::stoul(read_file(seed_file.string())));
+        write(out / ("transcript-" + e.path().stem().string()),
+              seed_bytes(seed) + read_file(e.path().string()));
     }
 
     const std::vector<Wanted> wanted = {
