@@ -20,9 +20,10 @@ setup_play="build-essential cmake libncurses-dev"
 # and the fuzz target; locales for localedef, which the tests make the legacy
 # Cyrillic locales with; the package check's tools: file and dpkg-dev for
 # dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
-# package, man-db and mandoc to format and check the manual pages.
+# package, man-db and mandoc to format and check the manual pages; Google
+# Benchmark, so that the clang build compiles the benchmarks too.
 setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
-locales file dpkg-dev debhelper fakeroot lintian man-db mandoc"
+locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev"
 
 # Google Benchmark and libvterm for the benchmarks.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
