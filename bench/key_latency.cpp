@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/pty_session.h"
-#include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "console/keys.h"
+#include "console/utf8.h"
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/utf8.h"
 #include "screens/screens.h"
 
 namespace {
