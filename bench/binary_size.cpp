@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         std::printf(
             "%s: stripped %ld bytes (%.0f KB; target: under %ld KB); "
             "std::locale symbols %d, stream symbols %d\n  loads: %s\n",
-            p.name.c_str(), bytes, bytes / 1024.0, TARGET_BYTES / 1024,
+            p.name.c_str(), bytes, static_cast<double>(bytes) / 1024.0, TARGET_BYTES / 1024,
             lines_with(symbols, "std::locale"),
             lines_with(symbols, "basic_ostream") + lines_with(symbols, "basic_istream") +
                 lines_with(symbols, "basic_streambuf"),

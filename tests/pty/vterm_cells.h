@@ -7,10 +7,12 @@
 
 struct VTerm;
 
-// A colour as the terminal has it: one of the palette's, or the terminal's
-// default one (index -1), with the red, green and blue it shows as.
+// A colour as the terminal has it: one of the palette's, the terminal's
+// default one, or one given as red, green and blue; each with the red, green
+// and blue it shows as.
 struct CellColour {
-    int index = -1;  // 0 to 255, or -1 for the default
+    int index = -1;       // 0 to 255; -1 for the default or a direct colour
+    bool direct = false;  // given as red, green and blue
     uint8_t r = 0, g = 0, b = 0;
 };
 
