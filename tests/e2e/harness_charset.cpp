@@ -31,7 +31,7 @@ std::string convert(void* cd, std::string_view text) {
 
 }  // namespace
 
-Charset::Charset(const std::string& name) {
+TermCharset::TermCharset(const std::string& name) {
     if (name.empty()) return;
     from_ = iconv_open("UTF-8", name.c_str());
     to_ = iconv_open(name.c_str(), "UTF-8");
@@ -43,12 +43,12 @@ Charset::Charset(const std::string& name) {
     }
 }
 
-Charset::~Charset() {
+TermCharset::~TermCharset() {
     if (from_) iconv_close(static_cast<iconv_t>(from_));
     if (to_) iconv_close(static_cast<iconv_t>(to_));
 }
 
-std::string Charset::from_terminal(std::string_view bytes) const {
+std::string TermCharset::from_terminal(std::string_view bytes) const {
     if (!from_) return std::string(bytes);
     std::string text = convert(from_, bytes);
     for (std::size_t k = 0; k + 1 < text.size(); ++k)
@@ -58,6 +58,6 @@ std::string Charset::from_terminal(std::string_view bytes) const {
     return text;
 }
 
-std::string Charset::to_terminal(std::string_view keys) const {
+std::string TermCharset::to_terminal(std::string_view keys) const {
     return to_ ? convert(to_, keys) : std::string(keys);
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-class Charset {
+class TermCharset {
   public:
     // No conversion at all for "" (UTF-8); ok() is false for a set iconv lacks.
-    explicit Charset(const std::string& name);
-    ~Charset();
-    Charset(const Charset&) = delete;
-    Charset& operator=(const Charset&) = delete;
+    explicit TermCharset(const std::string& name);
+    ~TermCharset();
+    TermCharset(const TermCharset&) = delete;
+    TermCharset& operator=(const TermCharset&) = delete;
 
     bool ok() const { return ok_; }
     // The program's output as UTF-8. C1 controls come only of text in the

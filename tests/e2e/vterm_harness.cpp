@@ -82,7 +82,7 @@ int Pty::limit_ms(int ms) {
 }
 
 Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOptions& options)
-    : cols_(cols), rows_(rows), charset_(std::make_unique<Charset>(options.charset)) {
+    : cols_(cols), rows_(rows), charset_(std::make_unique<TermCharset>(options.charset)) {
     if (!charset_->ok()) ADD_FAILURE() << "no conversion for " << options.charset;
     ShellStart start;
     start.argv = {options.program.empty() ? KOROLEVSTVO_BIN : options.program};

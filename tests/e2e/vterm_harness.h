@@ -17,7 +17,7 @@
 
 struct VTerm;
 struct VTermScreen;
-class Charset;
+class TermCharset;
 
 // What xterm sends for keys, for Pty::send.
 namespace key {
@@ -206,7 +206,7 @@ class Pty {
     bool stopped_ = false;
     PtyExit exit_;
     std::string raw_;
-    std::unique_ptr<Charset> charset_;
+    std::unique_ptr<TermCharset> charset_;
     RepState rep_;
 
     friend struct PtyCallbacks;
