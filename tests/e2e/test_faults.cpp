@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/utf8.h"
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 #include "tests/pty/proc_reader.h"
@@ -91,10 +92,7 @@ testing::AssertionResult reach(Pty& p, const Prompt& at) {
 }
 
 std::size_t chars(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
+    return utf8_decode(utf8).size();
 }
 
 struct Cell {
