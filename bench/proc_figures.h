@@ -3,36 +3,17 @@
 
 #include <sys/types.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+
+#include "tests/pty/proc_reader.h"
 
 // A "Name:   123 kB" line of /proc/PID/FILE (status, smaps_rollup), in kB; -1 if missing.
 inline long proc_kb(pid_t pid, const char* file, const std::string& name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, name.size() + 1, name + ":") == 0)
-            return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
-    }
-    return -1;
+    return static_cast<long>(proc_number(pid, file, name));
 }
 
-// User and system CPU time so far, in clock ticks (/proc/PID/stat).
+// User and system CPU time so far, in clock ticks; -1 when the process has gone.
 inline long cpu_ticks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = all.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(all.substr(close + 2));
-    std::string f;
-    long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    for (int k = 3; k <= 15 && fields >> f; ++k) {
-        if (k == 14) utime = std::atol(f.c_str());
-        if (k == 15) stime = std::atol(f.c_str());
-    }
-    return utime + stime;
+    ProcStat s;
+    return read_proc_stat(pid, &s) ? static_cast<long>(s.cpu_ticks()) : -1;
 }

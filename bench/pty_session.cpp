@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "console/keys.h"
+#include "console/utf8.h"
+#include "tests/pty/vterm_cells.h"
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -114,102 +115,51 @@ Burst PtySession::settle(int quiet_ms, int first_ms) {
     return b;
 }
 
-void PtySession::feed_char(std::string_view ch) {
-    vterm_input_write(vt_, ch.data(), ch.size());
+bool PtySession::read_until(const std::function<bool()>& done, int timeout_ms,
+                            Clock::time_point* when) {
+    const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    char buf[8192];
+    while (master_ >= 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+        if (left <= 0) return false;
+        struct pollfd p {
+            master_, POLLIN, 0
+        };
+        const int r = poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) continue;  // the loop's head sees the time is up
+        const Clock::time_point t = Clock::now();
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return false;  // the program has closed the terminal
+        total_ += static_cast<std::size_t>(n);
+        feed(buf, static_cast<std::size_t>(n));
+        if (done()) {
+            *when = t;
+            return true;
+        }
+    }
+    return false;
 }
 
 void PtySession::feed(const char* bytes, std::size_t n) {
-    std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        switch (esc_) {
-            case Esc::GROUND:
-                if (b == 0x1B) {
-                    esc_ = Esc::ESC;  // written out once it is known not to be a CSI
-                } else if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
-                    utf8_ += static_cast<char>(b);
-                    if (--utf8_left_ == 0) last_char_ = utf8_;
-                    out += static_cast<char>(b);
-                } else if (b < 0x20 || b == 0x7F) {
-                    utf8_left_ = 0;
-                    out += static_cast<char>(b);
-                } else {
-                    utf8_.assign(1, static_cast<char>(b));
-                    const int len = utf8_length(b);
-                    utf8_left_ = len > 1 ? len - 1 : 0;
-                    if (utf8_left_ == 0) last_char_ = utf8_;
-                    out += static_cast<char>(b);
-                }
-                break;
-            case Esc::ESC:
-                if (b == '[') {
-                    csi_ = "\x1b[";
-                    esc_ = Esc::CSI;
-                    break;
-                }
-                out += '\x1b';
-                out += static_cast<char>(b);
-                if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X')
-                    esc_ = Esc::STRING;
-                else if (b >= 0x20 && b <= 0x2F)
-                    esc_ = Esc::ESC_PASS;  // an intermediate byte: ESC ( B
-                else
-                    esc_ = Esc::GROUND;
-                break;
-            case Esc::ESC_PASS:
-                out += static_cast<char>(b);
-                if (b >= 0x30 && b <= 0x7E) esc_ = Esc::GROUND;
-                break;
-            case Esc::CSI:
-                csi_ += static_cast<char>(b);
-                if (b >= 0x40 && b <= 0x7E) {
-                    esc_ = Esc::GROUND;
-                    const std::string params = csi_.substr(2, csi_.size() - 3);
-                    if (b == 'b' && params.find_first_not_of("0123456789") == std::string::npos) {
-                        const int count = params.empty() ? 1 : std::atoi(params.c_str());
-                        for (int k = 0; k < count; ++k) out += last_char_;
-                    } else {
-                        out += csi_;
-                    }
-                }
-                break;
-            case Esc::STRING:
-                out += static_cast<char>(b);
-                if (b == 0x07) esc_ = Esc::GROUND;
-                if (b == 0x1B) esc_ = Esc::STRING_ESC;
-                break;
-            case Esc::STRING_ESC:
-                out += static_cast<char>(b);
-                esc_ = b == '\\' ? Esc::GROUND : Esc::STRING;
-                break;
-        }
-    }
-    if (!out.empty()) feed_char(out);
+    const std::string out = expand_rep(std::string_view(bytes, n), &rep_);
+    if (!out.empty()) vterm_input_write(vt_, out.data(), out.size());
 }
 
 Cell PtySession::cell(int row, int col) const {
+    const TermCell t = read_cell(vt_, row, col);
     Cell c;
-    VTermScreenCell vc;
-    const VTermPos pos{row, col};
-    if (!vterm_screen_get_cell(screen_, pos, &vc)) return c;
-    c.ch = vc.chars[0] ? static_cast<char32_t>(vc.chars[0]) : U' ';
-    c.bold = vc.attrs.bold != 0;
-    VTermColor fg = vc.fg;
-    if (VTERM_COLOR_IS_DEFAULT_FG(&fg)) {
-        c.indexed = true;
-        c.index = 7;
-    } else if (VTERM_COLOR_IS_INDEXED(&fg)) {
-        c.indexed = true;
-        c.index = fg.indexed.idx;
-    }
-    vterm_screen_convert_color_to_rgb(screen_, &fg);
-    c.r = fg.rgb.red;
-    c.g = fg.rgb.green;
-    c.b = fg.rgb.blue;
+    c.ch = t.chars.empty() ? U' ' : t.chars[0];
+    c.bold = t.bold;
+    // The default colour counts as 7, the PC's light grey.
+    c.indexed = !t.fg.direct;
+    c.index = t.fg.index < 0 ? 7 : t.fg.index;
+    c.r = t.fg.r;
+    c.g = t.fg.g;
+    c.b = t.fg.b;
     return c;
 }
-
 std::string PtySession::row_text(int row) const {
     std::u32string s;
     for (int c = 0; c < COLS; ++c) s += cell(row, c).ch;

@@ -8,9 +8,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/pty/rep_filter.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -64,6 +67,10 @@ class PtySession {
     // first_ms for the first of it. The screen is brought up to date after
     // the burst, so that keeping it costs the timing nothing.
     Burst settle(int quiet_ms, int first_ms);
+    // Reads output as it comes, each piece into the screen at once, until
+    // done() holds; when, the moment the piece that made it hold arrived.
+    // False if the program fell silent for good or timeout_ms passed first.
+    bool read_until(const std::function<bool()>& done, int timeout_ms, Clock::time_point* when);
     // The bytes of the last burst, as the program wrote them.
     const std::string& last_burst() const { return last_burst_; }
     // All bytes the program has written so far.
@@ -85,7 +92,6 @@ class PtySession {
 
   private:
     void feed(const char* bytes, std::size_t n);
-    void feed_char(std::string_view ch);
 
     int master_ = -1;
     pid_t pid_ = -1;
@@ -98,11 +104,5 @@ class PtySession {
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
 
-    // REP ("CSI n b", repeat the last character) is expanded before libvterm
-    // sees it: libvterm 0.1.4 wraps it wrongly one column short of the margin.
-    enum class Esc { GROUND, ESC, ESC_PASS, CSI, STRING, STRING_ESC } esc_ = Esc::GROUND;
-    std::string csi_;
-    std::string last_char_;
-    std::string utf8_;
-    int utf8_left_ = 0;
+    RepState rep_;  // REP expanded before libvterm sees it
 };

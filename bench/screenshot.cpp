@@ -12,7 +12,7 @@
 
 #include "bench/pty_session.h"
 #include "bench/scripted_year.h"
-#include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // what the writer writes, so a damaged journal is refused, never guessed at.
 #include "console/journal_format.h"
 
-#include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -104,11 +104,11 @@ void KeyDecoder::plain(char32_t cp) {
             return;
         case 0x7F:
         case 0x08:
-            key(8);
+            key(pc_key::BACKSPACE);
             return;
         case U'\r':
         case U'\n':  // Enter comes as a line feed when the terminal maps CR
-            key(13);
+            key(pc_key::ENTER);
             return;
         default:
             key(pc_code_of(cp), cp >= 0x20 ? cp : 0);
@@ -119,7 +119,7 @@ void KeyDecoder::feed(char32_t cp) {
     // A control character never belongs to a sequence: what was begun is
     // given up (a lone Esc being the Esc key) and the character stands alone.
     if (state_ != State::GROUND && cp < 0x20) {
-        if (state_ == State::ESC) key(27);
+        if (state_ == State::ESC) key(pc_key::ESC);
         state_ = State::GROUND;
         params_.clear();
         if (cp == ESC) {
@@ -144,7 +144,7 @@ void KeyDecoder::feed(char32_t cp) {
                 state_ = State::SS3;
             } else {
                 // Alt with a key, or Esc typed quickly before it: Esc, then the key.
-                key(27);
+                key(pc_key::ESC);
                 state_ = State::GROUND;
                 plain(cp);
             }
@@ -194,7 +194,7 @@ void KeyDecoder::finish_ss3(char32_t final) {
     if (const int k = letter_key(final)) {
         extended(k);
     } else if (final == U'M') {
-        key(13);
+        key(pc_key::ENTER);
     } else if (final >= U'j' && final <= U'y') {
         const char32_t c = U'*' + (final - U'j');  // * + , - . / 0 .. 9
         key(static_cast<int>(c), c);
@@ -206,7 +206,7 @@ void KeyDecoder::finish_ss3(char32_t final) {
 }
 
 void KeyDecoder::timeout() {
-    if (state_ == State::ESC) key(27);
+    if (state_ == State::ESC) key(pc_key::ESC);
     state_ = State::GROUND;
     params_.clear();
 }

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "console/keys.h"
 #include "console/signals.h"
+#include "console/utf8.h"
 
 struct PlainConsole::Saved {
     struct termios mode;  // as the terminal was found

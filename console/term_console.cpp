@@ -26,10 +26,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "console/crash_restore.h"
 #include "console/key_decoder.h"
-#include "console/keys.h"
 #include "console/screen_buffer.h"
 #include "console/signals.h"
+#include "console/term_locale.h"
+#include "console/term_text.h"
+#include "console/utf8.h"
 
 // Curses last: its headers define macros with common names.
 #define NCURSES_NOMACROS
@@ -38,105 +41,11 @@
 
 namespace {
 
-// ---- What a crash must put back, kept where a signal handler can reach it ----
-
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-struct termios crash_mode;  // the terminal's mode before curses
-volatile std::sig_atomic_t crash_have_mode = 0;
-char crash_seq[256];  // the terminal's exit sequences
-std::size_t crash_seq_len = 0;
-struct sigaction crash_old[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
-
-// A crash: the terminal is given back with async-signal-safe calls only, and
-// the signal is raised again under the action it had before (the default one,
-// or a sanitizer's), which takes effect when this handler returns.
-extern "C" void restore_on_crash(int sig) {
-    if (crash_have_mode) tcsetattr(STDIN_FILENO, TCSANOW, &crash_mode);
-    if (crash_seq_len > 0) {
-        const ssize_t w = ::write(STDOUT_FILENO, crash_seq, crash_seq_len);
-        (void)w;
-    }
-    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
-        if (CRASH_SIGNALS[k] == sig) sigaction(sig, &crash_old[k], nullptr);
-    raise(sig);
-}
-
-// A terminfo string without its padding ("$<5>"), which only a terminal
-// driver interprets; "" when the terminal has none.
+// A terminfo string without its padding; "" when the terminal has none.
 std::string unpadded(const char* cap) {
     const char* s = tigetstr(cap);
-    std::string out;
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return out;
-    for (const char* p = s; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end) {
-                p = end;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
-
-void add_exit_string(const char* cap) {
-    for (char c : unpadded(cap))
-        if (crash_seq_len + 1 < sizeof crash_seq) crash_seq[crash_seq_len++] = c;
-}
-
-void install_crash_handlers() {
-    struct sigaction sa {};
-    sa.sa_handler = restore_on_crash;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;
-    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
-        sigaction(CRASH_SIGNALS[k], &sa, &crash_old[k]);
-}
-
-void remove_crash_handlers() {
-    for (std::size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
-        sigaction(CRASH_SIGNALS[k], &crash_old[k], nullptr);
-}
-
-// ---- Locale ----
-
-// Whether the locale's character set can show the game's texts: UTF-8, or any
-// set that has every Russian letter (KOI8-R, CP1251, CP866, ISO-8859-5, ...).
-bool codeset_has_russian() {
-    auto encodes = [](char32_t ch) {
-        char mb[MB_LEN_MAX];
-        std::mbstate_t st{};
-        return std::wcrtomb(mb, static_cast<wchar_t>(ch), &st) != static_cast<std::size_t>(-1);
-    };
-    for (char32_t ch = U'А'; ch <= U'я'; ++ch)
-        if (!encodes(ch)) return false;
-    return encodes(U'Ё') && encodes(U'ё');
-}
-
-// Whether the locale in use is the C one, whatever it is called; a locale
-// that could not be set leaves it so.
-bool c_locale() {
-    const char* name = std::setlocale(LC_CTYPE, nullptr);
-    return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
-}
-
-// ASCII stand-ins for the box-drawing and block characters a character set
-// lacks (CP1251 has none of them): lines become - = |, corners and joints +,
-// blocks #, the half blocks " and _; anything else that cannot be shown ?.
-char32_t ascii_fallback(char32_t ch) {
-    constexpr std::u32string_view horizontal = U"─━┄┅┈┉╌╍";
-    constexpr std::u32string_view vertical = U"│┃┆┇┊┋╎╏║";
-    constexpr std::u32string_view blocks = U"█▓▒░▌▐";
-    if (ch == U'═') return U'=';
-    if (ch == U'×') return U'x';
-    if (horizontal.find(ch) != std::u32string_view::npos) return U'-';
-    if (vertical.find(ch) != std::u32string_view::npos) return U'|';
-    if (blocks.find(ch) != std::u32string_view::npos) return U'#';
-    if (ch == U'▀') return U'"';
-    if (ch == U'▄') return U'_';
-    if (ch >= 0x2500 && ch <= 0x257F) return U'+';
-    return U'?';
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::string();
+    return without_padding(s);
 }
 
 }  // namespace
@@ -252,8 +161,7 @@ void TermConsole::close() {
     if (have_saved_mode) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_mode);
     delscreen(screen_);
     screen_ = nullptr;
-    remove_crash_handlers();
-    crash_have_mode = 0;
+    disarm_crash_restore();
 }
 
 // ---- Drawing ----
@@ -326,65 +234,6 @@ void TermConsole::draw_buffer() {
         }
         mvwadd_wchnstr(win_, r, first, row, end - first);
     }
-}
-
-// Words of the notice laid out in lines no wider than the terminal.
-static std::vector<std::wstring> wrap_words(const std::u32string& text, int width) {
-    std::vector<std::wstring> wrapped;
-    std::wstring line, word;
-    auto flush_word = [&] {
-        if (word.empty()) return;
-        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-            wrapped.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += L' ';
-        line += word;
-        word.clear();
-        while (static_cast<int>(line.size()) > width) {
-            wrapped.push_back(line.substr(0, static_cast<std::size_t>(width)));
-            line.erase(0, static_cast<std::size_t>(width));
-        }
-    };
-    for (char32_t c : text) {
-        if (c == U' ') {
-            flush_word();
-        } else {
-            word += static_cast<wchar_t>(c);
-        }
-    }
-    flush_word();
-    if (!line.empty()) wrapped.push_back(line);
-    return wrapped;
-}
-
-// The notice laid out in lines no wider than the terminal: whole clauses (up
-// to a colon or a comma) kept together where they fit, words where they do not.
-static std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width) {
-    std::vector<std::wstring> wrapped;
-    std::wstring line;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = from;
-        while (end < text.size() && !((text[end] == U':' || text[end] == U',') &&
-                                      end + 1 < text.size() && text[end + 1] == U' '))
-            ++end;
-        if (end < text.size()) ++end;  // the colon or comma ends its clause
-        const std::u32string clause = text.substr(from, end - from);
-        from = end < text.size() ? end + 1 : end;
-        if (!line.empty() && static_cast<int>(line.size() + 1 + clause.size()) <= width) {
-            line += L' ';
-            line.append(clause.begin(), clause.end());
-            continue;
-        }
-        if (!line.empty()) wrapped.push_back(line);
-        std::vector<std::wstring> words = wrap_words(clause, width);
-        line = words.empty() ? std::wstring() : words.back();
-        if (!words.empty()) words.pop_back();
-        for (std::wstring& w : words) wrapped.push_back(w);
-    }
-    if (!line.empty()) wrapped.push_back(line);
-    return wrapped;
 }
 
 // The terminal is smaller than the game's screen: say what is needed, in the
@@ -557,19 +406,19 @@ std::string TermConsole::read_line() {
             next_key(&code, &ch);  // an extended key: both codes are passed over
             continue;
         }
-        if (code == 13) {
+        if (code == pc_key::ENTER) {
             buf_.put(U'\n');
             std::string s;
             for (char32_t c : line) s += utf8_encode(c);
             return s;
         }
-        if (code == 9) {
+        if (code == pc_key::TAB) {
             // A Tab parts words as a blank does, and is shown as one.
             line += U' ';
             buf_.put(U' ');
             continue;
         }
-        if (code == 8) {
+        if (code == pc_key::BACKSPACE) {
             if (!line.empty()) {
                 line.pop_back();
                 buf_.backspace();
@@ -600,24 +449,6 @@ void TermConsole::delay(int ms) {
 }
 
 // ---- Opening and closing ----
-
-// A note about the terminal named in TERM, "<word> «name» <rest>", short
-// enough that the whole line on standard error ("korolevstvo: <note>; включён
-// простой режим (--plain)") fits 80 columns: for a long name the word goes,
-// and a name longer still is cut short with «…».
-static std::string term_note(const char* word, const char* name, const char* rest) {
-    constexpr std::size_t ROOM = 80 - 46;  // the columns the line leaves the note
-    const std::u32string n = utf8_decode(name);
-    auto width = [](const std::string& s) { return utf8_decode(s).size(); };
-    const std::string tail = std::string("» ") + rest;
-    const std::string whole = std::string(word) + " «" + name + tail;
-    if (width(whole) <= ROOM) return whole;
-    const std::size_t fixed = 1 + width(tail);
-    if (fixed + n.size() <= ROOM) return std::string("«") + name + tail;
-    std::string cut;
-    for (std::size_t k = 0; k + 1 < ROOM - fixed && k < n.size(); ++k) cut += utf8_encode(n[k]);
-    return "«" + cut + "…" + tail;
-}
 
 Console* open_terminal_console(std::string* why_not) {
     if (the_console) return the_console;
@@ -657,16 +488,11 @@ Console* open_terminal_console(std::string* why_not) {
         *why_not = term_note("терминал", term, "не двигает курсор");
         return nullptr;
     }
-    crash_seq_len = 0;
-    add_exit_string("sgr0");
-    add_exit_string("cnorm");
-    add_exit_string("rmcup");
+    const std::string exit_sequences = unpadded("sgr0") + unpadded("cnorm") + unpadded("rmcup");
     home_at_end = unpadded("rmcup").empty() ? unpadded("home") : std::string();
     del_curterm(cur_term);
 
     have_saved_mode = tcgetattr(STDIN_FILENO, &saved_mode) == 0;
-    crash_mode = saved_mode;
-    crash_have_mode = have_saved_mode ? 1 : 0;
     use_tioctl(TRUE);  // the size the terminal reports wins over LINES and COLUMNS
     SCREEN* screen = newterm(term, stdout, stdin);
     if (screen == nullptr) {
@@ -674,7 +500,7 @@ Console* open_terminal_console(std::string* why_not) {
         return nullptr;
     }
     set_term(screen);
-    install_crash_handlers();
+    arm_crash_restore(have_saved_mode ? &saved_mode : nullptr, exit_sequences);
     the_console = new TermConsole(screen);
     the_console->start();
     return the_console;

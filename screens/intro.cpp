@@ -12,26 +12,16 @@
 #include "console/version.h"
 #include "screens/screens.h"
 #include "screens/title_letters.h"
+#include "screens/title_timing.h"
 
 namespace {
 
-constexpr int FRAME_MS = 20;  // the pause after each frame of the slide
-constexpr int TYPE_MS = 12;   // the pause after each typed character
-
-constexpr int16_t UPPER_FIRST = -10;  // the first word's frames, downwards
-constexpr int16_t UPPER_LAST = 11;
-constexpr int16_t LOWER_FIRST = 50;  // the second word's frames, upwards
-constexpr int16_t LOWER_LAST = 25;
+using namespace title;
 
 // The first word's blank line stops one column short of its rows: it only ever
 // clears the shifted top row, whose last column the letters leave blank.
 constexpr int UPPER_BLANK = 72;
 constexpr int LOWER_BLANK = 69;
-
-constexpr int VERSION_COL = 33;
-constexpr int VERSION_ROW = 20;
-constexpr int CREDIT_COL = 21;
-constexpr int CREDIT_ROW = 22;
 
 // n / 2 rounded down, for negative n too.
 int half_down(int n) {

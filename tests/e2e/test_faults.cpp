@@ -7,14 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/utf8.h"
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
+#include "tests/pty/proc_reader.h"
 
 namespace {
 
@@ -92,10 +92,7 @@ testing::AssertionResult reach(Pty& p, const Prompt& at) {
 }
 
 std::size_t chars(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
+    return utf8_decode(utf8).size();
 }
 
 struct Cell {
@@ -115,30 +112,6 @@ Cell cell_after(const Pty& p, std::string_view text) {
     return Cell{};
 }
 
-// The state letter of a process (R, S, T...) and its parent, from /proc.
-char proc_state(pid_t pid, pid_t* parent = nullptr) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size()) return '?';
-    if (parent) *parent = static_cast<pid_t>(std::atol(stat.c_str() + close + 4));
-    return stat[close + 2];
-}
-
-// The harness's shell passes a hang-up on to its job only when the hang-up
-// finds it asleep in its wait for the job; after it reported a stop it takes
-// a moment to go back there. Waits until it has.
-testing::AssertionResult shell_waiting(pid_t game) {
-    pid_t shell = 0;
-    proc_state(game, &shell);
-    if (shell <= 0) return testing::AssertionFailure() << "no shell above " << game;
-    for (int waited = 0; waited < Pty::default_timeout_ms(); ++waited) {
-        if (proc_state(shell) == 'S') return testing::AssertionSuccess();
-        usleep(1000);
-    }
-    return testing::AssertionFailure() << "the shell " << shell << " is not waiting";
-}
-
 // The options for a program whose terminal is closed under it. The harness's
 // shell passes the hang-up on as SIGHUP and then SIGCONT; in a sanitized
 // build a SIGCONT that comes while LeakSanitizer stops the program at its
@@ -156,7 +129,8 @@ PtyOptions window_closed_options(bool ignore_sighup) {
 // For a failure: whether a program that did not end at once ended later, or
 // what it is doing.
 std::string late_end(Pty& p) {
-    const char state = proc_state(p.pid());
+    ProcStat stat;
+    const char state = read_proc_stat(p.pid(), &stat) ? stat.state : '?';
     const PtyExit e = p.wait_exit();
     if (!e.exited) return std::string("it never ended; its state is ") + state;
     return "it ended only later, with status " + std::to_string(e.code) + ", having used " +
@@ -248,7 +222,6 @@ TEST(FaultWindowClosed, WhileStoppedByCtrlZ) {
     ASSERT_TRUE(reach(p, at));
     p.send(key::CTRL_Z);
     ASSERT_TRUE(p.wait_stopped());
-    ASSERT_TRUE(shell_waiting(p.pid()));
     const double cpu_before = p.cpu_ms();
     p.hang_up();  // the session's leader wakes the stopped job with SIGHUP and SIGCONT
     const PtyExit e = p.wait_exit(at_once_ms());
@@ -283,26 +256,10 @@ TEST(FaultSuspend, ContinueRedrawsTheSameScreenAndThePromptAnswers) {
 TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
     // What a 60x20 terminal shows in place of the game.
     const char* const NOTICE = R"(
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
+                                                            |*9
              Окно терминала слишком маленькое:              |
        нужно не меньше 80×25 символов, сейчас 60×20.        |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
-                                                            |
+                                                            |*9
 )";
     for (const Prompt& at : prompts()) {
         SCOPED_TRACE(at.kind);

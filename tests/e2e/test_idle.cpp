@@ -4,44 +4,28 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/vterm_harness.h"
+#include "tests/pty/proc_reader.h"
 
 namespace {
 
 constexpr int SESSIONS = 100;
 
-// User and system time of a process in clock ticks, from /proc.
+// User and system time of a process in clock ticks, or -1.
 long long cpu_ticks(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    // After the command's closing parenthesis: the state is field 3, utime
-    // and stime fields 14 and 15.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream in(stat.substr(close + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int k = 3; k <= 15 && in >> field; ++k)
-        if (k == 14 || k == 15) ticks += std::atoll(field.c_str());
-    return ticks;
+    ProcStat s;
+    return read_proc_stat(pid, &s) ? s.cpu_ticks() : -1;
 }
 
 // How often a process has gone to sleep and been woken again (its voluntary
-// context switches), from /proc: a program that waits truly sleeps once.
+// context switches): a program that waits truly sleeps once.
 long long wakeups(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-    const std::string field = "voluntary_ctxt_switches:";
-    for (std::string line; std::getline(f, line);)
-        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + field.size());
-    return -1;
+    return proc_number(pid, "status", "voluntary_ctxt_switches");
 }
 
 }  // namespace

@@ -4,15 +4,14 @@
 #include <csignal>
 #include <string>
 
+#include "console/utf8.h"
 #include "tests/e2e/vterm_harness.h"
 
 namespace {
 
 // The cells a UTF-8 text takes: one per character.
 int width_of(const std::string& text) {
-    int width = 0;
-    for (unsigned char c : text) width += (c & 0xC0) != 0x80;
-    return width;
+    return static_cast<int>(utf8_decode(text).size());
 }
 
 // A whole row of the game screen holding text, as expect_rows takes it.

@@ -6,13 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
+#include "tests/pty/proc_reader.h"
 
 namespace {
 
@@ -58,11 +58,8 @@ PtyOptions shell_options(const Shell& sh) {
 
 // The pid of the shell's one child, or 0.
 pid_t only_child(pid_t shell) {
-    std::ifstream f("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                    "/children");
-    long pid = 0;
-    f >> pid;
-    return static_cast<pid_t>(pid);
+    const std::vector<pid_t> children = proc_children(shell);
+    return children.empty() ? 0 : children.front();
 }
 
 }  // namespace

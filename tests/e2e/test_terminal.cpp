@@ -70,6 +70,23 @@ TEST(TerminalScreen, CentredInALargerTerminal) {
     EXPECT_TRUE(menu_shown(p));
 }
 
+// Light grey on black fills the whole 80x25 screen, blank cells too: at the
+// menu and under the status table, and centred in a larger terminal.
+TEST(TerminalScreen, LightGreyOnBlackFillsTheGameScreen) {
+    const Colours light_grey{7, 0};
+    {
+        Pty p({"--seed", "41", "no"});  // no event before the grain in year 1
+        ASSERT_TRUE(menu_shown(p));
+        EXPECT_TRUE(p.expect_colours(light_grey));
+        p.send("1");
+        ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+        EXPECT_TRUE(p.expect_colours(light_grey));
+    }
+    Pty p(NO_TITLE, 100, 30);
+    ASSERT_TRUE(menu_shown(p));
+    EXPECT_TRUE(p.expect_colours(light_grey));
+}
+
 TEST(TerminalScreen, ExitItemLeavesTheTerminalAsFound) {
     Pty p(NO_TITLE);
     ASSERT_TRUE(menu_shown(p));

@@ -8,12 +8,16 @@
 #include <termios.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/pty/rep_filter.h"
+
 struct VTerm;
 struct VTermScreen;
+class TermCharset;
 
 // What xterm sends for keys, for Pty::send.
 namespace key {
@@ -64,6 +68,19 @@ struct PtyOptions {
     std::string program;
 };
 
+// The colours a cell shows: palette indexes (0 black ... 7 light grey), -1
+// for the terminal's default; bold apart, as the game's colours 8-15 are.
+struct Colours {
+    int fg = 7, bg = 0;
+    bool bold = false;
+};
+
+// Cells of the game screen, rows and columns from 1: the whole 80x25 screen
+// unless said otherwise.
+struct Area {
+    int row = 1, col = 1, width = 80, height = 25;
+};
+
 // The game's 80x25 screen inside a terminal of cols x rows: where it stands.
 struct GameOrigin {
     int col, row;  // 0-based terminal cell of the game screen's top left
@@ -110,7 +127,8 @@ class Pty {
     // Expected rows are given one per line, each ending in '|' (what stands
     // before it is the row's text, padded with blanks to the width):
     //     p.expect_rows(11, "                                1. Новая Игра.|\n");
-    // A first empty line (after R"( ) is skipped.
+    // A first empty line (after R"( ) is skipped. "|*N" in place of a row's
+    // '|' stands for N rows alike: "|*20" after a blank row, twenty of them.
 
     // The whole 80x25 game screen (25 rows).
     [[nodiscard]] testing::AssertionResult expect_screen(std::string_view rows);
@@ -118,6 +136,8 @@ class Pty {
     [[nodiscard]] testing::AssertionResult expect_rows(int first_row, std::string_view rows);
     // text at row, col of the game screen (gotoxy(col, row) puts it there).
     [[nodiscard]] testing::AssertionResult expect_text(int row, int col, std::string_view text);
+    // Every cell of the area of the game screen in these colours.
+    [[nodiscard]] testing::AssertionResult expect_colours(Colours want, Area area = {});
     // The cursor at row, col of the game screen.
     [[nodiscard]] testing::AssertionResult expect_cursor(int row, int col);
     // The whole terminal, every row.
@@ -162,16 +182,16 @@ class Pty {
     static int limit_ms(int ms);
 
   private:
-    template <typename Check>
-    testing::AssertionResult pump_until(Check check, int timeout_ms);
+    // Reads output until check() holds; a failure (with no message) after timeout_ms.
+    testing::AssertionResult pump_until(const std::function<bool()>& check, int timeout_ms);
     void pump(int timeout_ms);
+    void read_output();
     void feed(const char* bytes, std::size_t n);
-    void feed_utf8(const char* bytes, std::size_t n);
     void take_reports();
-    bool read_report();
     std::u32string cells(int row, int col, int width) const;
     testing::AssertionResult compare_rows(int row0, int col0, int width,
                                           const std::vector<std::u32string>& want, bool game);
+    std::string screen_dump(bool game) const;
 
     int master_ = -1;
     int slave_ = -1;  // kept open to read the terminal's mode after the end
@@ -186,16 +206,8 @@ class Pty {
     bool stopped_ = false;
     PtyExit exit_;
     std::string raw_;
-    void* from_charset_ = nullptr;  // iconv descriptors when the charset is not UTF-8
-    void* to_charset_ = nullptr;
-
-    // REP ("CSI n b", repeat the last character) expanded before libvterm sees
-    // it: libvterm 0.1.4 wraps it wrongly at the right margin.
-    enum class Esc { GROUND, ESC, ESC_PASS, CSI, STRING, STRING_ESC } esc_ = Esc::GROUND;
-    std::string held_;       // a CSI being read
-    std::string last_char_;  // the last character printed, as UTF-8
-    std::string utf8_;       // a character being read
-    int utf8_left_ = 0;
+    std::unique_ptr<TermCharset> charset_;
+    RepState rep_;
 
     friend struct PtyCallbacks;
 };

@@ -1,0 +1,23 @@
+// What the locale in use can show, asked of the C library's own conversions.
+#include "console/term_locale.h"
+
+#include <climits>
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+
+bool codeset_has_russian() {
+    auto encodes = [](char32_t ch) {
+        char mb[MB_LEN_MAX];
+        std::mbstate_t st{};
+        return std::wcrtomb(mb, static_cast<wchar_t>(ch), &st) != static_cast<std::size_t>(-1);
+    };
+    for (char32_t ch = U'А'; ch <= U'я'; ++ch)
+        if (!encodes(ch)) return false;
+    return encodes(U'Ё') && encodes(U'ё');
+}
+
+bool c_locale() {
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}

@@ -1,0 +1,106 @@
+// The terminal console's text work that needs no terminal.
+#include "console/term_text.h"
+
+#include "console/utf8.h"
+
+// CP1251 has none of the box-drawing and block characters; the title and the
+// tables keep their shape in ASCII.
+char32_t ascii_fallback(char32_t ch) {
+    constexpr std::u32string_view horizontal = U"─━┄┅┈┉╌╍";
+    constexpr std::u32string_view vertical = U"│┃┆┇┊┋╎╏║";
+    constexpr std::u32string_view blocks = U"█▓▒░▌▐";
+    if (ch == U'═') return U'=';
+    if (ch == U'×') return U'x';
+    if (horizontal.find(ch) != std::u32string_view::npos) return U'-';
+    if (vertical.find(ch) != std::u32string_view::npos) return U'|';
+    if (blocks.find(ch) != std::u32string_view::npos) return U'#';
+    if (ch == U'▀') return U'"';
+    if (ch == U'▄') return U'_';
+    if (ch >= 0x2500 && ch <= 0x257F) return U'+';
+    return U'?';
+}
+
+std::vector<std::wstring> wrap_words(const std::u32string& text, int width) {
+    std::vector<std::wstring> wrapped;
+    std::wstring line, word;
+    auto flush_word = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            wrapped.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += L' ';
+        line += word;
+        word.clear();
+        while (static_cast<int>(line.size()) > width) {
+            wrapped.push_back(line.substr(0, static_cast<std::size_t>(width)));
+            line.erase(0, static_cast<std::size_t>(width));
+        }
+    };
+    for (char32_t c : text) {
+        if (c == U' ') {
+            flush_word();
+        } else {
+            word += static_cast<wchar_t>(c);
+        }
+    }
+    flush_word();
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width) {
+    std::vector<std::wstring> wrapped;
+    std::wstring line;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = from;
+        while (end < text.size() && !((text[end] == U':' || text[end] == U',') &&
+                                      end + 1 < text.size() && text[end + 1] == U' '))
+            ++end;
+        if (end < text.size()) ++end;  // the colon or comma ends its clause
+        const std::u32string clause = text.substr(from, end - from);
+        from = end < text.size() ? end + 1 : end;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + clause.size()) <= width) {
+            line += L' ';
+            line.append(clause.begin(), clause.end());
+            continue;
+        }
+        if (!line.empty()) wrapped.push_back(line);
+        std::vector<std::wstring> words = wrap_words(clause, width);
+        line = words.empty() ? std::wstring() : words.back();
+        if (!words.empty()) words.pop_back();
+        for (std::wstring& w : words) wrapped.push_back(w);
+    }
+    if (!line.empty()) wrapped.push_back(line);
+    return wrapped;
+}
+
+std::string without_padding(std::string_view cap) {
+    std::string out;
+    for (std::size_t k = 0; k < cap.size(); ++k) {
+        if (cap[k] == '$' && k + 1 < cap.size() && cap[k + 1] == '<') {
+            const std::size_t end = cap.find('>', k);
+            if (end != std::string_view::npos) {
+                k = end;
+                continue;
+            }
+        }
+        out += cap[k];
+    }
+    return out;
+}
+
+std::string term_note(const char* word, const char* name, const char* rest) {
+    constexpr std::size_t ROOM = 80 - 46;  // the columns the line leaves the note
+    const std::u32string n = utf8_decode(name);
+    auto width = [](const std::string& s) { return utf8_decode(s).size(); };
+    const std::string tail = std::string("» ") + rest;
+    const std::string whole = std::string(word) + " «" + name + tail;
+    if (width(whole) <= ROOM) return whole;
+    const std::size_t fixed = 1 + width(tail);
+    if (fixed + n.size() <= ROOM) return std::string("«") + name + tail;
+    std::string cut;
+    for (std::size_t k = 0; k + 1 < ROOM - fixed && k < n.size(); ++k) cut += utf8_encode(n[k]);
+    return "«" + cut + "…" + tail;
+}

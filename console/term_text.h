@@ -1,0 +1,31 @@
+// The terminal console's text work that needs no terminal: stand-ins for the
+// characters a set lacks, the layout of the too-small notice, terminfo
+// strings without their padding and the notes about the terminal named in TERM.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The ASCII stand-in for a box-drawing or block character a character set
+// lacks: lines - = |, corners and joints +, blocks #, the half blocks " and _,
+// × x; anything else ?.
+char32_t ascii_fallback(char32_t ch);
+
+// Words laid out in lines no wider than width; a word longer than a line is
+// cut across lines.
+std::vector<std::wstring> wrap_words(const std::u32string& text, int width);
+
+// The same keeping whole clauses (up to ": " or ", ") together where they fit,
+// words where they do not.
+std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width);
+
+// A terminfo string without its padding ("$<5>"), which only a terminal
+// driver interprets.
+std::string without_padding(std::string_view cap);
+
+// A note about the terminal named in TERM, "<word> «name» <rest>", short
+// enough that the whole line on standard error ("korolevstvo: <note>; включён
+// простой режим (--plain)") fits 80 columns: for a long name the word goes,
+// and a name longer still is cut short with «…».
+std::string term_note(const char* word, const char* name, const char* rest);
