@@ -84,8 +84,10 @@ TEST(JournalKills, KilledAtRandomAndResumedTheReignEndsAsIfNeverKilled) {
             ASSERT_GT(p.pid, 0);
             if (run < kills_here) {
                 // Some input, a moment, then SIGKILL wherever the program stands;
-                // never before the journal has its header.
-                const std::size_t n = dice() % (rest.size() + 1);
+                // never before the journal has its header. The input is cut
+                // short of the last key, the menu's exit, so the game cannot
+                // end by itself before the kill, however slow the kill comes.
+                const std::size_t n = dice() % rest.size();
                 if (write(p.in, rest.data(), n) < 0) {
                 }
                 if (run == 0)
@@ -95,6 +97,7 @@ TEST(JournalKills, KilledAtRandomAndResumedTheReignEndsAsIfNeverKilled) {
                 close(p.in);
                 int st = 0;
                 waitpid(p.pid, &st, 0);
+                ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << trial << " run " << run;
                 ++kills;
                 continue;
             }
