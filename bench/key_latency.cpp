@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     while (!run.full(PAGE)) {
         if (!run.expect("3. Выход.") || !run.step({"2", PAGE})) return 1;
         if (!run.expect_shown("Нехитрые правила игры") || !run.step({" ", PAGE})) return 1;
-        if (!run.expect_shown("Королевство, издание") || !run.step({" ", OTHER})) return 1;
+        if (!run.expect_shown("Королевство: издание") || !run.step({" ", OTHER})) return 1;
     }
     if (!run.expect("3. Выход.") || !run.step({"1", MENU})) return 1;
     if (!run.expect("Желаете торговать на бирже (y/n)? ") || !run.step({"y", YES_NO})) return 1;
