@@ -69,10 +69,11 @@ long plain_bytes() {
     int status = 0;
     waitpid(pid, &status, 0);
     if (w != static_cast<ssize_t>(input.size()) || !WIFEXITED(status)) return -1;
-    // The input ends at year 2's first question: the transcript must too.
-    if (text.size() < std::strlen(LAST_QUESTION) ||
-        text.compare(text.size() - std::strlen(LAST_QUESTION), std::string::npos, LAST_QUESTION) !=
-            0) {
+    // The input ends at year 2's first question: the transcript must too, with
+    // the line end the program writes when it ends mid-line.
+    const std::string last = std::string(LAST_QUESTION) + "\n";
+    if (text.size() < last.size() ||
+        text.compare(text.size() - last.size(), std::string::npos, last) != 0) {
         std::printf("the plain transcript does not end at year 2's question:\n%s\n", text.c_str());
         return -1;
     }
