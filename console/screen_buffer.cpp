@@ -49,7 +49,10 @@ void ScreenBuffer::put(char32_t ch) {
         col_ = 0;
         return;
     }
-    cells_[row_][col_] = ScreenCell{ch, colour_};
+    // Beyond Unicode a value shows as U+FFFD; what is left fits the cell's 21
+    // bits, as the mask tells the compiler.
+    const char32_t cp = ch <= 0x10FFFF ? ch : U'\uFFFD';
+    cells_[row_][col_] = ScreenCell{cp & 0x1FFFFF, colour_};
     if (col_ + 1 < COLS) {
         ++col_;
     } else if (row_ + 1 < ROWS) {

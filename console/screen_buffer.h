@@ -9,9 +9,10 @@
 
 #include "console/console.h"
 
+// A cell in four bytes: a code point takes 21 bits, a colour 7.
 struct ScreenCell {
-    char32_t ch = U' ';
-    uint8_t colour = 7;
+    char32_t ch : 24 = U' ';
+    char32_t colour : 8 = 7;
     bool operator==(const ScreenCell&) const = default;
 };
 
@@ -34,7 +35,7 @@ class ScreenBuffer {
     // moves on, to the next row after the last column; below the last row the
     // screen scrolls up. A malformed byte shows as U+FFFD.
     void write(std::string_view text);
-    // Writes one character as write() does.
+    // Writes one character as write() does; a value beyond Unicode shows as U+FFFD.
     void put(char32_t ch);
     // Steps the cursor back one cell, over the start of a row too, and blanks
     // that cell (the line editor's Backspace). Does nothing at the top left.

@@ -83,7 +83,9 @@ class TermConsole : public Console {
     attr_t colour_attr(int colour, short* pair) const;
 
     SCREEN* screen_;
-    WINDOW* win_ = nullptr;  // the 80x25 screen where it stands in the terminal
+    // The 80x25 screen where it stands in the terminal: a part of stdscr that
+    // shares its cells, so the terminal's size costs curses no second screen.
+    WINDOW* win_ = nullptr;
     bool open_ = true;
     bool colours_ = false;
     bool layout_dirty_ = true;    // the terminal must be drawn afresh
@@ -91,9 +93,9 @@ class TermConsole : public Console {
     bool cursor_hidden_ = false;  // hidden for the notice
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
-    // The cells as the window holds them since the last draw; a cell the window
-    // may hold anything in is UNKNOWN_CELL, which no buffer cell equals.
-    static constexpr ScreenCell UNKNOWN_CELL{U'\0', 0xFF};
+    // The cells as the window holds them since the last draw. The window's own
+    // blank, which erasing and scrolling leave, is the blank of colour 7.
+    static constexpr ScreenCell BLANK_CELL{U' ', 7};
     std::array<std::array<ScreenCell, ScreenBuffer::COLS>, ScreenBuffer::ROWS> drawn_;
     uint64_t drawn_scrolls_ = 0, drawn_clears_ = 0;  // the buffer's counts at the last draw
     KeyDecoder dec_;
@@ -129,9 +131,11 @@ void TermConsole::start() {
     }
     curs_set(1);
     // Until its first endwin, ncurses writes out after every cursor move; once
-    // resumed it keeps an update together and writes it at the end.
+    // resumed it keeps an update together and writes it at the end. The first
+    // update resumes it, so the game's first screen is that whole update; the
+    // keys stay unechoed meanwhile.
     endwin();
-    wrefresh(stdscr);
+    reset_prog_mode();
 }
 
 TermConsole::~TermConsole() {
@@ -189,9 +193,9 @@ wchar_t TermConsole::shown(char32_t ch) {
     return w;
 }
 
-// A new window holds none of the game's cells: every one is written again.
+// A new window holds only blanks: the cells that are not are written again.
 void TermConsole::forget_drawn() {
-    for (auto& row : drawn_) row.fill(UNKNOWN_CELL);
+    for (auto& row : drawn_) row.fill(BLANK_CELL);
     drawn_scrolls_ = buf_.scrolls();
     drawn_clears_ = buf_.clears();
 }
@@ -212,7 +216,7 @@ void TermConsole::draw_buffer() {
         scrollok(win_, FALSE);  // so writing the bottom right cell never scrolls
         std::move(drawn_.begin() + n, drawn_.end(), drawn_.begin());
         for (int r = ScreenBuffer::ROWS - n; r < ScreenBuffer::ROWS; ++r)
-            drawn_[r].fill(UNKNOWN_CELL);  // blanks of the window's own background
+            drawn_[r].fill(BLANK_CELL);  // blanks of the window's own background
     }
     drawn_scrolls_ = buf_.scrolls();
     drawn_clears_ = buf_.clears();
@@ -285,10 +289,18 @@ void TermConsole::present() {
     if (layout_dirty_) {
         layout_dirty_ = false;
         if (win_) delwin(win_);
-        win_ = newwin(ScreenBuffer::ROWS, ScreenBuffer::COLS, (LINES - ScreenBuffer::ROWS) / 2,
-                      (COLS - ScreenBuffer::COLS) / 2);
+        win_ = derwin(stdscr, ScreenBuffer::ROWS, ScreenBuffer::COLS,
+                      (LINES - ScreenBuffer::ROWS) / 2, (COLS - ScreenBuffer::COLS) / 2);
         if (!win_) throw GameExit{1};
+        // The window's blank is the game's blank, so that only the cells that
+        // are not blank are drawn into a fresh window.
+        short pair = 0;
+        const attr_t a = colour_attr(BLANK_CELL.colour, &pair);
+        cchar_t blank;
+        setcchar(&blank, L" ", a, pair, nullptr);
+        wbkgrndset(win_, &blank);
         werase(stdscr);
+        werase(win_);
         wnoutrefresh(stdscr);
         drawn_gen_ = ~uint64_t{0};
         forget_drawn();

@@ -135,3 +135,19 @@ TEST(ScreenBuffer, CellsKeepTheirColour) {
     EXPECT_EQ(b.at(0, 0), (ScreenCell{U'A', 14}));
     EXPECT_EQ(b.at(1, 0), (ScreenCell{U'B', 7}));
 }
+
+// A cell is small, but holds every code point and every colour whole; a value
+// beyond Unicode, typed or decoded, shows as U+FFFD.
+TEST(ScreenBuffer, CellsHoldEveryCodePointAndColour) {
+    ScreenBuffer b;
+    b.set_colour(127);
+    b.put(U'\U0010FFFF');
+    b.set_colour(0);
+    b.put(U'Ё');
+    b.put(static_cast<char32_t>(0x110000));
+    b.put(static_cast<char32_t>(0xFFFFFFFF));
+    b.write("\xF4\x90\x80\x80");  // the sequence of 0x110000
+    EXPECT_EQ(b.at(0, 0), (ScreenCell{U'\U0010FFFF', 127}));
+    EXPECT_EQ(b.at(1, 0), (ScreenCell{U'Ё', 0}));
+    for (int col = 2; col < 5; ++col) EXPECT_EQ(b.at(col, 0), (ScreenCell{U'\uFFFD', 0})) << col;
+}
