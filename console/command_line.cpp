@@ -61,8 +61,7 @@ bool set_pace(Options& o, std::string_view s) {
 }
 
 const OptionSpec OPTIONS[] = {
-    {"--plain", 0, nullptr, nullptr,
-     "простой режим: текст для каналов и программ чтения с экрана",
+    {"--plain", 0, nullptr, nullptr, "простой режим: текст для каналов и программ чтения с экрана",
      [](Options& o, std::string_view) {
          o.plain = true;
          return true;
