@@ -12,7 +12,7 @@ namespace {
 // Takes an option's value into the options; false for a value it cannot be.
 using Apply = bool (*)(Options& o, std::string_view value);
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;  // the long name, "--seed"
     char short_name;        // "-h" is "--help"; 0 for none
     const char* value;      // the value's name in the help ("N"); nullptr: a flag
@@ -60,7 +60,7 @@ bool set_pace(Options& o, std::string_view s) {
     return true;
 }
 
-const OptionSpec OPTIONS[] = {
+const OptionRule OPTIONS[] = {
     {"--plain", 0, nullptr, nullptr, "простой режим: текст для каналов и программ чтения с экрана",
      [](Options& o, std::string_view) {
          o.plain = true;
@@ -89,14 +89,14 @@ const OptionSpec OPTIONS[] = {
      }},
 };
 
-const OptionSpec* find_long(std::string_view name) {
-    for (const OptionSpec& s : OPTIONS)
+const OptionRule* find_long(std::string_view name) {
+    for (const OptionRule& s : OPTIONS)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-const OptionSpec* find_short(char c) {
-    for (const OptionSpec& s : OPTIONS)
+const OptionRule* find_short(char c) {
+    for (const OptionRule& s : OPTIONS)
         if (s.short_name != 0 && s.short_name == c) return &s;
     return nullptr;
 }
@@ -120,7 +120,7 @@ const char* const SYNOPSIS =
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     CommandLine r;
     bool options_ended = false;
-    const OptionSpec* journal_given = nullptr;
+    const OptionRule* journal_given = nullptr;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string_view a = args[k];
         // A lone "-" is a word, as it is to most programs.
@@ -134,39 +134,39 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         }
         std::string_view name = a;
         std::optional<std::string_view> value;
-        const OptionSpec* spec = nullptr;
+        const OptionRule* rule = nullptr;
         if (a[1] == '-') {
             const std::size_t eq = a.find('=');
             if (eq != std::string_view::npos) {
                 name = a.substr(0, eq);
                 value = a.substr(eq + 1);
             }
-            spec = find_long(name);
+            rule = find_long(name);
         } else if (a.size() == 2) {
-            spec = find_short(a[1]);
+            rule = find_short(a[1]);
         }
-        if (!spec) return failed("неизвестный параметр: " + quoted(name));
-        const std::string shown(spec->name);
-        if (spec->value) {
+        if (!rule) return failed("неизвестный параметр: " + quoted(name));
+        const std::string shown(rule->name);
+        if (rule->value) {
             // The next word is the value whatever it looks like: "--seed -1"
             // is a bad seed, not an unknown option.
             if (!value) {
                 if (k + 1 >= args.size())
-                    return failed("не указано значение " + shown + " (нужно " + spec->takes + ")");
+                    return failed("не указано значение " + shown + " (нужно " + rule->takes + ")");
                 value = args[++k];
             }
-            if (!spec->apply(r.options, *value))
+            if (!rule->apply(r.options, *value))
                 return failed("неверное значение " + shown + ": " + quoted(*value) + " (нужно " +
-                              spec->takes + ")");
+                              rule->takes + ")");
         } else {
             if (value) return failed("параметр " + shown + " не принимает значения: " + quoted(a));
-            spec->apply(r.options, {});
+            rule->apply(r.options, {});
         }
-        if (spec->journal) {
-            if (journal_given && journal_given != spec)
+        if (rule->journal) {
+            if (journal_given && journal_given != rule)
                 return failed("параметры " + std::string(journal_given->name) + " и " + shown +
                               " не сочетаются: журнал у партии один");
-            journal_given = spec;
+            journal_given = rule;
         }
         if (r.options.action != Options::Action::PLAY) return r;
     }
@@ -192,7 +192,7 @@ std::string help_text() {
         const char* help;
     };
     std::vector<Line> lines;
-    for (const OptionSpec& s : OPTIONS) {
+    for (const OptionRule& s : OPTIONS) {
         std::string label;
         if (s.short_name != 0) label = std::string("-") + s.short_name + ", ";
         label += s.name;
