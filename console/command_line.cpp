@@ -43,7 +43,7 @@ bool set_seed(Options& o, std::string_view s) {
 }
 
 // A journal's file: any name but an empty one.
-template <Options::Journal MODE>
+template <JournalMode MODE>
 bool set_journal(Options& o, std::string_view file) {
     if (file.empty()) return false;
     o.journal = MODE;
@@ -69,12 +69,12 @@ const OptionRule OPTIONS[] = {
     {"--seed", 0, "N", "целое от 0 до 4 294 967 295",
      "начальное число генератора, от 0 до 4 294 967 295", set_seed},
     {"--record", 0, "FILE", "имя нового файла", "играть, записывая журнал партии в новый файл FILE",
-     set_journal<Options::Journal::RECORD>, true},
+     set_journal<JournalMode::RECORD>, true},
     {"--resume", 0, "FILE", "имя файла журнала", "продолжить прерванную партию из журнала FILE",
-     set_journal<Options::Journal::RESUME>, true},
+     set_journal<JournalMode::RESUME>, true},
     {"--replay", 0, "FILE", "имя файла журнала",
-     "показать записанную партию; с --plain весь текст сразу",
-     set_journal<Options::Journal::REPLAY>, true},
+     "показать записанную партию; с --plain весь текст сразу", set_journal<JournalMode::REPLAY>,
+     true},
     {"--pace", 0, "MS", "число миллисекунд от 0 до 100 000",
      "для --replay: пауза перед каждым вводом, мс (400)", set_pace},
     {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
@@ -173,9 +173,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
 
     // What only the whole line can tell.
     const Options& o = r.options;
-    if (o.pace_ms && o.journal != Options::Journal::REPLAY)
+    if (o.pace_ms && o.journal != JournalMode::REPLAY)
         return failed("параметр --pace задаётся только вместе с --replay");
-    if ((o.journal == Options::Journal::RESUME || o.journal == Options::Journal::REPLAY) &&
+    if ((o.journal == JournalMode::RESUME || o.journal == JournalMode::REPLAY) &&
         (o.seed || o.word))
         return failed("параметр " + std::string(journal_given->name) +
                       " не сочетается с --seed и со словом игры: они берутся из журнала");

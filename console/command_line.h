@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/journal_mode.h"
+
 // What the command line asks of the program.
 struct Options {
     enum class Action { PLAY, HELP, VERSION };
@@ -16,9 +18,7 @@ struct Options {
     std::optional<uint32_t> seed;     // the generator's state; none: from the clock
     std::optional<std::string> word;  // the first word that is not an option
 
-    // The journal of the run (none: no file is written).
-    enum class Journal { NONE, RECORD, RESUME, REPLAY };
-    Journal journal = Journal::NONE;
+    JournalMode journal = JournalMode::NONE;  // the journal of the run
     std::string journal_file;
     std::optional<int> pace_ms;  // a replay on screen: the pause before each input
 };

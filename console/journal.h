@@ -8,8 +8,7 @@
 
 #include "console/console.h"
 #include "console/journal_format.h"
-
-enum class JournalMode { NONE, RECORD, RESUME, REPLAY };
+#include "console/journal_mode.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;

@@ -142,13 +142,7 @@ void JournalConsole::record(const std::string& line) {
 
 int JournalConsole::getch() {
     if (const JournalRecord* r = next(false)) return r->key;
-    int c = 0;
-    try {
-        c = out_.getch();
-    } catch (...) {
-        interrupted_ = true;
-        throw;
-    }
+    const int c = below([&] { return out_.getch(); });
     record(journal_key_line(c));
     return c;
 }
@@ -159,23 +153,12 @@ std::string JournalConsole::read_line() {
         write(r->line + "\n");
         return r->line;
     }
-    std::string s;
-    try {
-        s = out_.read_line();
-    } catch (...) {
-        interrupted_ = true;
-        throw;
-    }
+    std::string s = below([&] { return out_.read_line(); });
     record(journal_text_line(s));
     return s;
 }
 
 void JournalConsole::delay(int ms) {
     if (quiet()) return;
-    try {
-        out_.delay(ms);
-    } catch (...) {
-        interrupted_ = true;
-        throw;
-    }
+    below([&] { out_.delay(ms); });
 }

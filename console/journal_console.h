@@ -90,6 +90,17 @@ class JournalConsole : public Console {
     void go_live();
     bool quiet() const;
     void record(const std::string& line);
+    // Calls the console below; an exit it throws (the end of input, a signal)
+    // marks the run as interrupted on its way out.
+    template <typename Call>
+    auto below(Call call) {
+        try {
+            return call();
+        } catch (...) {
+            interrupted_ = true;
+            throw;
+        }
+    }
 
     struct Op {
         enum Kind { CLEAR, MOVE, COLOUR, WRITE, CPUTS } kind;

@@ -58,11 +58,9 @@ int run(int argc, char** argv) {
     const bool show_title = !skips_title(opt);
 
     // A journal sets the seed and the title itself.
-    if (opt.journal != Options::Journal::NONE) {
+    if (opt.journal != JournalMode::NONE) {
         JournalOptions journal;
-        journal.mode = opt.journal == Options::Journal::RECORD   ? JournalMode::RECORD
-                       : opt.journal == Options::Journal::RESUME ? JournalMode::RESUME
-                                                                 : JournalMode::REPLAY;
+        journal.mode = opt.journal;
         journal.file = opt.journal_file;
         if (opt.pace_ms) journal.pace_ms = *opt.pace_ms;
         return run_journal(journal, {opt.seed.has_value(), opt.seed.value_or(0), show_title},
