@@ -1,5 +1,5 @@
 // korolevstvo: rule a small kingdom for up to fifty years.
-#include "console/entry.h"
+#include "console/program/entry.h"
 
 int main(int argc, char** argv) {
     return run(argc, argv);

@@ -5,7 +5,7 @@
 // a plain start that ends at once, and the check of that journal in memory.
 //
 //     journal [ROUNDS]
-#include "console/journal.h"
+#include "console/journal/journal.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/pty_session.h"
-#include "console/entry.h"
+#include "console/program/entry.h"
 #include "tests/run_binary.h"
 #include "tests/support/files.h"
 #include "tests/varied_player.h"

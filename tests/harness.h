@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/dialog.h"
-#include "console/entry.h"
+#include "console/program/entry.h"
 #include "state/state.h"
 #include "tests/support/fresh_game.h"
 

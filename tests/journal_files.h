@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "console/entry.h"
-#include "console/journal_format.h"
+#include "console/journal/journal_format.h"
+#include "console/program/entry.h"
 #include "tests/support/files.h"
 
 // A directory of its own for a test, removed with what it holds.

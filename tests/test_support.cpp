@@ -3,7 +3,7 @@
 // fails its test instead of holding the suite up.
 #include <gtest/gtest.h>
 
-#include "console/entry.h"
+#include "console/program/entry.h"
 #include "player.h"
 #include "reign/reign.h"
 #include "run_binary.h"

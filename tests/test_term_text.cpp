@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/term_locale.h"
-#include "console/term_text.h"
+#include "console/terminal/term_locale.h"
+#include "console/terminal/term_text.h"
 #include "console/utf8.h"
 
 namespace {

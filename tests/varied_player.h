@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "console/entry.h"
+#include "console/program/entry.h"
 #include "player.h"
 #include "state/state.h"
 

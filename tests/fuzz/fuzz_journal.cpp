@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/entry.h"
-#include "console/journal.h"
-#include "console/journal_format.h"
+#include "console/journal/journal.h"
+#include "console/journal/journal_format.h"
+#include "console/program/entry.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/entry.h"
-#include "console/plain_console.h"
+#include "console/plain/plain_console.h"
+#include "console/program/entry.h"
 #include "state/random.h"
 #include "tests/support/scripted_input.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/plain_console.h"
+#include "console/plain/plain_console.h"
 
 // Whether the text written so far ends with tail: how a player tells what it is asked.
 inline bool ends_with(std::string_view s, std::string_view tail) {

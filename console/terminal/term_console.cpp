@@ -1,7 +1,7 @@
 // The terminal console on ncursesw: the game's 80x25 screen kept in a buffer and
 // drawn centred in the terminal, keys read straight from the terminal and
 // decoded here, signals met at every wait. The only file that sees curses.
-#include "console/term_console.h"
+#include "console/terminal/term_console.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -26,12 +26,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/crash_restore.h"
 #include "console/key_decoder.h"
+#include "console/posix/signals.h"
 #include "console/screen_buffer.h"
-#include "console/signals.h"
-#include "console/term_locale.h"
-#include "console/term_text.h"
+#include "console/terminal/crash_restore.h"
+#include "console/terminal/term_locale.h"
+#include "console/terminal/term_text.h"
 #include "console/utf8.h"
 
 // Curses last: its headers define macros with common names.

@@ -1,5 +1,5 @@
 // A fresh game's state in one call: what a new run of the program starts from.
-#include "console/entry.h"
+#include "console/program/entry.h"
 #include "console/word_buffer.h"
 #include "state/state.h"
 

@@ -1,5 +1,5 @@
 // Recording signal handlers and the one wait that lets them in.
-#include "console/signals.h"
+#include "console/posix/signals.h"
 
 #include <poll.h>
 #include <signal.h>

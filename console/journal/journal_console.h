@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/journal_format.h"
+#include "console/journal/journal_format.h"
 
 // Appends the journal's lines to its file, each with one write(2).
 class JournalWriter {

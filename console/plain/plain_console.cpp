@@ -1,13 +1,13 @@
 // The plain console. A cursor move or a clear becomes a line break (unless the
 // output already stands at the start of a line); colour and pauses do nothing.
-#include "console/plain_console.h"
+#include "console/plain/plain_console.h"
 
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/signals.h"
+#include "console/posix/signals.h"
 #include "console/utf8.h"
 
 struct PlainConsole::Saved {

@@ -8,17 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/entry.h"
-#include "console/journal.h"
-#include "console/plain_console.h"
-#include "console/signals.h"
-#include "console/term_console.h"
+#include "console/journal/journal.h"
+#include "console/plain/plain_console.h"
+#include "console/posix/signals.h"
+#include "console/program/command_line.h"
+#include "console/program/entry.h"
+#include "console/terminal/term_console.h"
 #include "console/version.h"
 #include "state/random.h"
-
-const char* const KOROLEVSTVO_VERSION = KOROLEVSTVO_VERSION_FULL;
 
 // A usage error: the reason on one line, then where to read more; status 2.
 static int usage_error(const std::string& what) {

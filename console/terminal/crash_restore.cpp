@@ -1,6 +1,6 @@
 // The terminal given back after a crash: the mode and the sequences are kept
 // in plain arrays, since a handler may call nothing that allocates.
-#include "console/crash_restore.h"
+#include "console/terminal/crash_restore.h"
 
 #include <unistd.h>
 

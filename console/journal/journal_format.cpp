@@ -1,6 +1,6 @@
 // Writing and reading the journal's lines. The reader is strict: it takes only
 // what the writer writes, so a damaged journal is refused, never guessed at.
-#include "console/journal_format.h"
+#include "console/journal/journal_format.h"
 
 #include "console/utf8.h"
 

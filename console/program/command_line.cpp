@@ -1,8 +1,6 @@
 // The command line: one table of options, read GNU style, and the help made
 // from the same table, so an option is added in one place.
-#include "console/command_line.h"
-
-#include <strings.h>
+#include "console/program/command_line.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -182,8 +180,13 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     return r;
 }
 
+// "no" in any mix of letter case; only ASCII letters have a case here.
 bool skips_title(const Options& o) {
-    return o.word && strcasecmp(o.word->c_str(), "no") == 0;
+    if (!o.word || o.word->size() != 2) return false;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return lower((*o.word)[0]) == 'n' && lower((*o.word)[1]) == 'o';
 }
 
 std::string help_text() {

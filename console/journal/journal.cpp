@@ -1,7 +1,7 @@
 // The three ways a run meets its journal. Every check is made before the
 // terminal is touched or the file changed, so a journal that cannot be used
 // leaves both as they were.
-#include "console/journal.h"
+#include "console/journal/journal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,8 +14,8 @@
 
 #include "console/checkpoint.h"
 #include "console/dialog.h"
-#include "console/entry.h"
-#include "console/journal_console.h"
+#include "console/journal/journal_console.h"
+#include "console/program/entry.h"
 #include "state/random.h"
 #include "state/state.h"
 

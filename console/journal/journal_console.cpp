@@ -1,5 +1,5 @@
 // Feeding the game from a journal, and recording what it reads live.
-#include "console/journal_console.h"
+#include "console/journal/journal_console.h"
 
 #include <unistd.h>
 

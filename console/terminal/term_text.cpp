@@ -1,5 +1,5 @@
 // The terminal console's text work that needs no terminal.
-#include "console/term_text.h"
+#include "console/terminal/term_text.h"
 
 #include "console/utf8.h"
 

@@ -1,8 +1,9 @@
 // The numbered menu: items drawn at a column, one per row, chosen by a digit key.
+#include "console/dialog.h"
+
 #include <cstring>
 
 #include "console/console.h"
-#include "console/dialog.h"
 #include "console/prn.h"
 
 int32_t menu(int32_t c, const char* s, int16_t x, int16_t y) {

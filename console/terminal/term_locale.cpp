@@ -1,5 +1,5 @@
 // What the locale in use can show, asked of the C library's own conversions.
-#include "console/term_locale.h"
+#include "console/terminal/term_locale.h"
 
 #include <climits>
 #include <clocale>

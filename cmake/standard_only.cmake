@@ -1,0 +1,50 @@
+# The game library and the program around it are built from the C++ standard
+# library alone, so that any platform (a terminal, a text stream, a browser
+# page) can carry them. korolevstvo_standard_only(target) stops the configure
+# when a source of the target includes a system header that is not one of the
+# standard library's, or a project header from a platform's folder.
+
+set(KOROLEVSTVO_STANDARD_HEADERS
+  algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
+  cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp
+  csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception
+  execution filesystem format forward_list functional future initializer_list iomanip ios iosfwd
+  iostream istream iterator latch limits list locale map memory memory_resource mutex new numbers
+  numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set shared_mutex
+  source_location span sstream stack stdexcept stop_token streambuf string string_view syncstream
+  system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
+  variant vector version)
+
+# The project's folders that stand on a platform.
+set(KOROLEVSTVO_PLATFORM_FOLDERS console/terminal console/plain console/posix console/journal
+  console/web)
+
+function(korolevstvo_standard_only target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    set(files ${source})
+    if(EXISTS ${header})
+      list(APPEND files ${header})
+    endif()
+    foreach(file ${files})
+      file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+      foreach(line ${includes})
+        if(line MATCHES "<([^>]+)>")
+          list(FIND KOROLEVSTVO_STANDARD_HEADERS "${CMAKE_MATCH_1}" found)
+          if(found EQUAL -1)
+            message(FATAL_ERROR "${file}: <${CMAKE_MATCH_1}> is not a header of the C++ standard "
+                                "library, and ${target} is built from the standard library alone")
+          endif()
+        elseif(line MATCHES "\"([^\"]+)\"")
+          foreach(folder ${KOROLEVSTVO_PLATFORM_FOLDERS})
+            if(CMAKE_MATCH_1 MATCHES "^${folder}/")
+              message(FATAL_ERROR "${file}: \"${CMAKE_MATCH_1}\" belongs to a platform, and ${target} "
+                                  "is built from the standard library alone")
+            endif()
+          endforeach()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
