@@ -11,12 +11,21 @@
 #include "console/console.h"
 #include "console/journal/journal_format.h"
 
+// Where the journal's lines go as the game reads its live inputs: a file, or
+// the storage of a browser page.
+class JournalSink {
+  public:
+    virtual ~JournalSink() = default;
+    // Keeps the line whole; false (and nothing more is kept) on an error.
+    virtual bool append(std::string_view line) = 0;
+};
+
 // Appends the journal's lines to its file, each with one write(2).
-class JournalWriter {
+class JournalWriter : public JournalSink {
   public:
     explicit JournalWriter(int fd) : fd_(fd) {}
     // Writes the line whole; false (and nothing more is written) on an error.
-    bool append(std::string_view line);
+    bool append(std::string_view line) override;
     // Makes what was written since the last sync durable; false on an error.
     bool sync();
     bool failed() const { return failed_; }
@@ -58,7 +67,7 @@ class JournalConsole : public Console {
     JournalConsole(Console& out, std::vector<JournalRecord> feed, AtEnd at_end);
 
     // Live inputs are written to the journal before the game gets them.
-    void set_writer(JournalWriter* w) { writer_ = w; }
+    void set_writer(JournalSink* w) { writer_ = w; }
     // While the journal is fed, nothing is drawn: what was written since the
     // last clear is kept and drawn at once when the console goes live.
     void set_silent(bool silent) { silent_ = silent; }
@@ -117,7 +126,7 @@ class JournalConsole : public Console {
     bool silent_ = false;
     int pace_ms_ = 0;
     int colour_ = 7;
-    JournalWriter* writer_ = nullptr;
+    JournalSink* writer_ = nullptr;
     bool interrupted_ = false;
     std::vector<Op> screen_;  // since the last clear, while silent
 };

@@ -1,0 +1,554 @@
+// korolevstvo's page: starts the game (korolevstvo.js and its .wasm), draws its
+// 80x25 screen as text, gives it the keyboard as a terminal sends it, and keeps
+// the reign's journal in the browser's storage; the bar under the screen
+// downloads the journal, replays a journal file and makes a link to the reign.
+"use strict";
+
+(function () {
+  const COLS = 80;
+  const ROWS = 25;
+  const STORED = "korolevstvo.journal"; // localStorage: the reign's journal
+  const DROPPED = "korolevstvo.replay"; // sessionStorage: a journal file to replay
+  const DROPPED_NAME = "korolevstvo.replay.name";
+  const LINK_PREFIX = "#r="; // a shared reign: the journal, deflated, in base64url
+
+  const $ = (id) => document.getElementById(id);
+  const screen = $("screen");
+  const keys = $("keys");
+  const notice = $("notice");
+  const log = $("log");
+  const line = $("line");
+  const lineLabel = $("line-label");
+
+  // ---- The keyboard as a terminal sends it ----
+
+  // What xterm sends for the keys that are no character; the game's key
+  // decoder makes of them what the terminal console does.
+  const SEQUENCES = {
+    Enter: "\r", Backspace: "\x7f", Tab: "\t", Escape: "\x1b",
+    ArrowUp: "\x1b[A", ArrowDown: "\x1b[B", ArrowRight: "\x1b[C", ArrowLeft: "\x1b[D",
+    Home: "\x1b[H", End: "\x1b[F", PageUp: "\x1b[5~", PageDown: "\x1b[6~",
+    Insert: "\x1b[2~", Delete: "\x1b[3~",
+    F1: "\x1bOP", F2: "\x1bOQ", F3: "\x1bOR", F4: "\x1bOS",
+    F5: "\x1b[15~", F6: "\x1b[17~", F7: "\x1b[18~", F8: "\x1b[19~",
+    F9: "\x1b[20~", F10: "\x1b[21~", F11: "\x1b[23~", F12: "\x1b[24~",
+  };
+  // Ctrl with these gives the terminal's control character (Ctrl-U erases a
+  // typed number); Ctrl with any other key is left to the browser.
+  const CONTROL_LETTERS = "hijmu";
+
+  // The characters a terminal sends for a key event, or null for one that is
+  // the browser's or the system's (Alt and Cmd shortcuts, most Ctrl ones) or no
+  // key of its own (Shift, a dead key).
+  function sequenceOf(e) {
+    const k = e.key;
+    if (e.metaKey) return null;
+    if (e.ctrlKey && !e.altKey) {
+      if (k === " " || k === "@") return "\0";
+      if (k === "[") return "\x1b";
+      if (k.length === 1 && CONTROL_LETTERS.includes(k.toLowerCase()))
+        return String.fromCharCode(k.toLowerCase().charCodeAt(0) - 96);
+      // Ctrl with a cursor key is that key: the decoder drops the modifier.
+      if (k.startsWith("Arrow") || k === "Home" || k === "End") return SEQUENCES[k];
+      return null;
+    }
+    if (e.altKey && !e.ctrlKey) return null;
+    if (k === "Tab" && e.shiftKey) return "\x1b[Z";
+    if (Object.prototype.hasOwnProperty.call(SEQUENCES, k)) return SEQUENCES[k];
+    // A character, Cyrillic or typed with AltGr (Ctrl and Alt together) too.
+    if ([...k].length === 1) return k;
+    return null;
+  }
+
+  // ---- The input the game waits on ----
+
+  const queue = []; // code points; -1 ends one key event
+  let waiter = null; // the game's pending wait
+  let waitingFor = "key";
+  const WAITS = ["", "key", "line"];
+
+  function setWaiting(kind) {
+    screen.dataset.waiting = kind;
+    if (kind) waitingFor = kind;
+    if (kind === "line") lineLabel.textContent = "Введите число и нажмите Enter:";
+    else if (kind === "key") lineLabel.textContent = "Нажмите клавишу:";
+  }
+
+  // One key event's characters.
+  function send(text) {
+    for (const ch of text) queue.push(ch.codePointAt(0));
+    queue.push(-1);
+    if (waiter && queue.length) {
+      const w = waiter;
+      waiter = null;
+      setWaiting("");
+      w(queue.shift());
+    }
+  }
+
+  // ---- The screen ----
+
+  const rowsShown = new Array(ROWS).fill(null);
+  const rowNodes = [];
+
+  function buildScreen() {
+    screen.textContent = "";
+    for (let r = 0; r < ROWS; ++r) {
+      const span = document.createElement("span");
+      rowNodes.push(span);
+      screen.appendChild(span);
+      if (r + 1 < ROWS) screen.appendChild(document.createTextNode("\n"));
+    }
+  }
+
+  const ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
+
+  function cellText(ch) {
+    if (ch < 0x20 || ch === 0x7f) return " ";
+    const s = String.fromCodePoint(ch);
+    return ESCAPES[s] || s;
+  }
+
+  // The title's block characters are drawn as the span's background, so that
+  // they fill their cells whatever the font's glyphs; the text is still theirs.
+  const BLOCKS = { 0x2588: "bf", 0x2580: "bu", 0x2584: "bl" };
+
+  // A row as coloured spans: blanks at its end are left out (the cursor's cell
+  // is kept), a blank takes the colour of the text around it, colour 7 is the
+  // screen's own.
+  function rowHtml(cells, r, cursorCol) {
+    const base = r * COLS;
+    let end = COLS;
+    while (end > 0 && (cells[base + end - 1] & 0xffffff) === 0x20) --end;
+    if (cursorCol >= end) end = cursorCol + 1;
+    let html = "";
+    let run = "";
+    let runClass = "";
+    const flush = () => {
+      if (run) html += runClass ? '<span class="' + runClass + '">' + run + "</span>" : run;
+      run = "";
+    };
+    let colour = 7;
+    for (let c = 0; c < end; ++c) {
+      const v = cells[base + c];
+      const ch = v & 0xffffff;
+      if (ch !== 0x20 || c === cursorCol) colour = (v >>> 24) & 15;
+      const block = BLOCKS[ch];
+      let cls = colour === 7 ? "" : "c" + colour;
+      if (block) cls = (cls ? cls + " " : "") + block;
+      if (c === cursorCol) {
+        flush();
+        html += '<span class="' + (cls ? cls + " " : "") + 'cursor">' + cellText(ch) + "</span>";
+        continue;
+      }
+      if (cls !== runClass) {
+        flush();
+        runClass = cls;
+      }
+      run += cellText(ch);
+    }
+    flush();
+    return html;
+  }
+
+  function draw(cells, col, row) {
+    for (let r = 0; r < ROWS; ++r) {
+      const html = rowHtml(cells, r, r === row ? col : -1);
+      if (html !== rowsShown[r]) {
+        rowsShown[r] = html;
+        rowNodes[r].innerHTML = html;
+      }
+    }
+  }
+
+  // The font size at which 80 columns and 25 rows fill the room the screen
+  // has. A cell is a whole number of the device's pixels wide and a row a
+  // whole number high, so that the blocks of the title meet without seams.
+  function fit() {
+    if ($("game").hidden) return;
+    const room = $("game").getBoundingClientRect();
+    const probe = document.createElement("canvas").getContext("2d");
+    probe.font = "100px " + getComputedStyle(screen).fontFamily;
+    const advance = probe.measureText("M".repeat(10)).width / 1000 || 0.6;
+    const dpr = window.devicePixelRatio || 1;
+    const sample = document.createElement("span");
+    sample.textContent = "Ж";
+    screen.appendChild(sample);
+    let cell = Math.floor((room.width / COLS) * dpr) / dpr;
+    let size = 0, row = 0, text = 0;
+    for (; cell > 1 / dpr; cell -= 1 / dpr) {
+      size = cell / advance;
+      screen.style.fontSize = size + "px";
+      text = sample.getBoundingClientRect().height;
+      row = Math.ceil(text * dpr - 0.01) / dpr;
+      if (row * ROWS <= room.height) break;
+    }
+    sample.remove();
+    screen.style.lineHeight = row + "px";
+    // A block's background fills its row: the text's own height and the rest.
+    screen.style.setProperty("--fill", Math.max(0, (row - text) / 2) + "px");
+  }
+
+  // ---- The journal in the browser ----
+
+  let journal = ""; // the reign's journal as stored
+  let inputs = 0;
+  // Whether this tab holds the reign: a replay opened while another tab plays
+  // reads and writes no journal of the browser's.
+  let ownsReign = true;
+
+  function readStored() {
+    if (!ownsReign) return "";
+    try {
+      return localStorage.getItem(STORED) || "";
+    } catch (e) {
+      return "";
+    }
+  }
+
+  function setInputs(n) {
+    inputs = n;
+    screen.dataset.inputs = String(n);
+  }
+
+  function journalAppend(text) {
+    if (!ownsReign) return false;
+    try {
+      localStorage.setItem(STORED, journal + text);
+    } catch (e) {
+      return false;
+    }
+    journal += text;
+    setInputs(inputs + 1);
+    return true;
+  }
+
+  function journalStore(text) {
+    if (!ownsReign) return false;
+    try {
+      localStorage.setItem(STORED, text);
+    } catch (e) {
+      return false;
+    }
+    journal = text;
+    return true;
+  }
+
+  // ---- Sharing: the journal in the address's fragment ----
+
+  // Deflate (the browser's own CompressionStream) and base64url, so that the
+  // link holds only characters an address keeps as they are.
+  async function pack(text) {
+    const stream = new Blob([new TextEncoder().encode(text)]).stream()
+      .pipeThrough(new CompressionStream("deflate-raw"));
+    const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    let bin = "";
+    for (const b of bytes) bin += String.fromCharCode(b);
+    return btoa(bin).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  async function unpack(code) {
+    const bin = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
+    const bytes = Uint8Array.from(bin, (c) => c.charCodeAt(0));
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // ---- Bytes as sessionStorage keeps them: one character a byte ----
+
+  function toBinary(bytes) {
+    let s = "";
+    for (const b of bytes) s += String.fromCharCode(b);
+    return s;
+  }
+
+  function fromBinary(s) {
+    return Uint8Array.from(s, (c) => c.charCodeAt(0));
+  }
+
+  // ---- Messages ----
+
+  function showNotice(text, extra) {
+    notice.textContent = text;
+    if (extra) {
+      notice.appendChild(document.createTextNode(" "));
+      notice.appendChild(extra);
+    }
+    notice.hidden = false;
+    fit();
+  }
+
+  function downloadLink(text, label) {
+    const a = document.createElement("a");
+    a.textContent = label;
+    a.download = "korolevstvo.journal";
+    a.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+    return a;
+  }
+
+  // ---- What the program asks of the page ----
+
+  let replayText = null; // the journal being replayed (bytes), null in a reign
+  let replayName = "";
+  let plainMode = false;
+  let stoodStored = ""; // the journal the browser held at the start
+
+  const encoder = new TextEncoder();
+  const data = [
+    encoder.encode(location.search),
+    null, // the stored journal, read at the start
+    new Uint8Array(0),
+    new Uint8Array(0),
+  ];
+
+  const page = {
+    data: (what) => data[what],
+    begin(plain) {
+      plainMode = plain;
+      $("game").hidden = plain;
+      $("plain").hidden = !plain;
+      if (plain) line.focus();
+      else focusKeys();
+      fit();
+    },
+    draw,
+    takeInput() {
+      return queue.length ? queue.shift() : -2;
+    },
+    waitInput(kind) {
+      return new Promise((resolve) => {
+        waiter = resolve;
+        setWaiting(WAITS[kind] || "key");
+      });
+    },
+    // Pauses follow one another from where the last one was due to end, so a
+    // slide of many frames keeps its pace though each timer fires a little late.
+    sleep(ms) {
+      const now = performance.now();
+      if (!(dueAt > now - 50)) dueAt = now;
+      dueAt += ms;
+      return new Promise((resolve) => setTimeout(resolve, Math.max(0, dueAt - now)));
+    },
+    log(text) {
+      log.appendChild(document.createTextNode(text));
+      $("plain").scrollTop = $("plain").scrollHeight;
+    },
+    journalAppend,
+    journalStore,
+    journalInputs: setInputs,
+    notice(text, offerStored) {
+      showNotice(text, offerStored ? downloadLink(stoodStored, "Скачать прежний журнал") : null);
+    },
+    refused(text) {
+      const help = document.createElement("a");
+      help.href = "?help";
+      help.textContent = "Подробнее: ?help";
+      showNotice(text + "\n", help);
+      $("game").hidden = true;
+    },
+    text(t) {
+      $("game").hidden = false;
+      screen.textContent = t;
+      screen.style.fontSize = "";
+      screen.style.lineHeight = "";
+      $("game").style.alignItems = "flex-start";
+    },
+    ended(status) {
+      setWaiting("");
+      if (status === 0 && replayText === null)
+        showNotice("Игра окончена. Начать снова:", newButton());
+      else if (status === 1)
+        showNotice("Ход не удалось сохранить в браузере; партия прервана.", newButton());
+    },
+    replayEnded() {
+      if (plainMode) {
+        const back = document.createElement("button");
+        back.textContent = "Вернуться к своей партии";
+        back.onclick = leaveReplay;
+        showNotice("Запись показана.", back);
+      } else {
+        leaveReplay();
+      }
+    },
+  };
+
+  let dueAt = -Infinity;
+
+  function newButton() {
+    const b = document.createElement("button");
+    b.textContent = "Новая партия";
+    b.onclick = () => location.reload();
+    return b;
+  }
+
+  function leaveReplay() {
+    sessionStorage.removeItem(DROPPED);
+    sessionStorage.removeItem(DROPPED_NAME);
+    location.replace(location.pathname + location.search);
+  }
+
+  // ---- The keyboard's ways in ----
+
+  function focusKeys() {
+    keys.focus({ preventScroll: true });
+  }
+
+  keys.addEventListener("keydown", (e) => {
+    if (e.isComposing || e.keyCode === 229) return; // the input event brings it
+    const seq = sequenceOf(e);
+    if (seq === null) return;
+    e.preventDefault();
+    send(seq);
+  });
+  // Text that comes without a key event of its own: a phone's keyboard, an
+  // input method, a paste. Each character is a key; a line break is Enter.
+  keys.addEventListener("input", () => {
+    for (const ch of keys.value) send(ch === "\n" ? "\r" : ch);
+    keys.value = "";
+  });
+  $("game").addEventListener("click", focusKeys);
+  // A key pressed while nothing has the focus (after a click on the bar) is
+  // the game's too.
+  document.addEventListener("keydown", (e) => {
+    if (e.target !== document.body || plainMode || $("game").hidden) return;
+    const seq = sequenceOf(e);
+    if (seq === null) return;
+    e.preventDefault();
+    focusKeys();
+    send(seq);
+  });
+
+  // The plain console's input line: a key at once when the game waits for a
+  // key, a whole line ended by Enter when it waits for a number.
+  line.addEventListener("keydown", (e) => {
+    if (e.isComposing || e.keyCode === 229) return;
+    if (waitingFor === "line") {
+      if (e.key === "Enter") {
+        e.preventDefault();
+        const typed = line.value;
+        line.value = "";
+        for (const ch of typed + "\n") send(ch);
+      }
+      return;
+    }
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    let seq = null;
+    if (e.key === "Enter" || e.key === "Escape" || e.key === "Backspace") seq = SEQUENCES[e.key];
+    else if ([...e.key].length === 1) seq = e.key;
+    if (seq === null) return;
+    e.preventDefault();
+    send(seq);
+  });
+  line.addEventListener("input", () => {
+    if (waitingFor === "line") return;
+    for (const ch of line.value) send(ch);
+    line.value = "";
+  });
+
+  // ---- The bar ----
+
+  function currentJournal() {
+    return replayText !== null ? new TextDecoder().decode(replayText) : journal;
+  }
+
+  $("download").addEventListener("click", () => {
+    const a = downloadLink(currentJournal(), "");
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+  });
+
+  // A journal file, chosen or dropped, is replayed after a reload: the page
+  // starts afresh with it, and the reign in the browser waits untouched.
+  function replayFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then((buf) => {
+      try {
+        sessionStorage.setItem(DROPPED, toBinary(new Uint8Array(buf)));
+        sessionStorage.setItem(DROPPED_NAME, file.name);
+      } catch (e) {
+        showNotice("korolevstvo: " + file.name + ": файл слишком велик для показа в браузере");
+        return;
+      }
+      location.replace(location.pathname + location.search);
+    });
+  }
+  $("file").addEventListener("change", (e) => replayFile(e.target.files[0]));
+  document.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    document.body.classList.add("dropping");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+  document.addEventListener("drop", (e) => {
+    e.preventDefault();
+    document.body.classList.remove("dropping");
+    replayFile(e.dataTransfer.files[0]);
+  });
+
+  $("share").addEventListener("click", async () => {
+    const link = $("link");
+    link.value = location.origin + location.pathname + LINK_PREFIX + (await pack(currentJournal()));
+    link.hidden = false;
+    link.select();
+    if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(() => {});
+  });
+
+  $("new").addEventListener("click", () => {
+    const ongoing = replayText === null && journal && !journal.endsWith("\nend\n");
+    if (ongoing && !confirm("Начать новую партию? Нынешняя пропадёт: чтобы сохранить её, " +
+                            "сначала скачайте журнал."))
+      return;
+    try {
+      localStorage.removeItem(STORED);
+    } catch (e) { /* nothing is kept anyway */ }
+    leaveReplay();
+  });
+
+  window.addEventListener("resize", fit);
+
+  // ---- The start ----
+
+  async function start() {
+    buildScreen();
+    fit();
+    stoodStored = readStored();
+    journal = stoodStored;
+    data[1] = encoder.encode(stoodStored);
+    if (location.hash.startsWith(LINK_PREFIX)) {
+      replayName = "ссылка";
+      try {
+        replayText = await unpack(location.hash.slice(LINK_PREFIX.length));
+      } catch (e) {
+        showNotice("korolevstvo: ссылка: журнал в ней повреждён");
+      }
+    } else if (sessionStorage.getItem(DROPPED) !== null) {
+      replayText = fromBinary(sessionStorage.getItem(DROPPED));
+      replayName = sessionStorage.getItem(DROPPED_NAME) || "журнал";
+    }
+    if (replayText !== null) {
+      data[2] = replayText;
+      data[3] = encoder.encode(replayName);
+    }
+    createKorolevstvo({ page: page });
+  }
+
+  // A second tab of the same browser would write into the same journal: the
+  // reign is played in one tab at a time (where the browser can tell). A
+  // replay needs no reign of its own and goes on in any tab.
+  const replaying = location.hash.startsWith(LINK_PREFIX) || sessionStorage.getItem(DROPPED) !== null;
+  if (navigator.locks) {
+    navigator.locks.request("korolevstvo.reign", { ifAvailable: true }, (lock) => {
+      ownsReign = lock !== null;
+      if (!ownsReign && !replaying) {
+        showNotice("Партия уже идёт в другой вкладке этого браузера: закройте её, " +
+                   "чтобы продолжить здесь.");
+        $("game").hidden = true;
+        return undefined;
+      }
+      start();
+      return new Promise(() => {}); // held while the page is open
+    });
+  } else {
+    start();
+  }
+})();
