@@ -6,6 +6,7 @@
 #   setup=play   building and running the game (scripts/play)
 #   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
 #   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
+#   setup=web    building and serving the browser edition (scripts/web)
 #
 # Unset, it installs what setup=test does.
 
@@ -14,6 +15,10 @@
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
 
+# The browser edition: Debian's emscripten (with its clang, binaryen and node)
+# and make for its build; Debian's python serves the page.
+setup_web="make cmake emscripten python3"
+
 # googletest for the tests; libvterm, the terminal emulator that the
 # end-to-end tests read the real program's screen through, found with
 # pkg-config; clang and its sanitizer and fuzzer runtime for the clang build
@@ -21,19 +26,25 @@ setup_play="build-essential cmake libncurses-dev"
 # Cyrillic locales with; the package check's tools: file and dpkg-dev for
 # dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
 # package, man-db and mandoc to format and check the manual pages; Google
-# Benchmark, so that the clang build compiles the benchmarks too.
+# Benchmark, so that the clang build compiles the benchmarks too; the browser
+# edition's build and Debian's Chromium with its WebDriver and Selenium, which
+# the browser tests drive the page through.
 setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
-locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev"
+locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev \
+$setup_web chromium chromium-driver python3-selenium"
 
-# Google Benchmark and libvterm for the benchmarks.
-setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
+# Google Benchmark and libvterm for the benchmarks; the browser edition's
+# build and Chromium for the page's.
+setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev \
+$setup_web chromium chromium-driver python3-selenium"
 
 case "${setup:-test}" in
     play) setup_need="$setup_play" ;;
     test) setup_need="$setup_test" ;;
     bench) setup_need="$setup_bench" ;;
+    web) setup_need="$setup_web" ;;
     *)
-        echo "setup.sh: unknown set '$setup' (play, test or bench)" >&2
+        echo "setup.sh: unknown set '$setup' (play, test, bench or web)" >&2
         exit 2
         ;;
 esac
@@ -58,4 +69,4 @@ if [ -n "$setup_missing" ]; then
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
-unset setup_play setup_test setup_bench setup_need setup_missing setup_sudo setup_p
+unset setup_play setup_web setup_test setup_bench setup_need setup_missing setup_sudo setup_p
