@@ -74,16 +74,21 @@
     else if (kind === "key") lineLabel.textContent = "Нажмите клавишу:";
   }
 
-  // One key event's characters.
-  function send(text) {
-    for (const ch of text) queue.push(ch.codePointAt(0));
-    queue.push(-1);
-    if (waiter && queue.length) {
+  // Gives the waiting game the next input, once the tab may write the journal.
+  function deliver() {
+    if (waiter && queue.length && holding !== "asked" && !stopped) {
       const w = waiter;
       waiter = null;
       setWaiting("");
       w(queue.shift());
     }
+  }
+
+  // One key event's characters.
+  function send(text) {
+    for (const ch of text) queue.push(ch.codePointAt(0));
+    queue.push(-1);
+    deliver();
   }
 
   // ---- The screen ----
@@ -164,45 +169,61 @@
   // The font size at which 80 columns and 25 rows fill the room the screen
   // has. A cell is a whole number of the device's pixels wide and a row a
   // whole number high, so that the blocks of the title meet without seams.
+  // The font is measured once, at 100px; the rest is arithmetic.
   function fit() {
     if ($("game").hidden) return;
     const room = $("game").getBoundingClientRect();
-    const probe = document.createElement("canvas").getContext("2d");
-    probe.font = "100px " + getComputedStyle(screen).fontFamily;
-    const advance = probe.measureText("M".repeat(10)).width / 1000 || 0.6;
-    const dpr = window.devicePixelRatio || 1;
     const sample = document.createElement("span");
-    sample.textContent = "Ж";
+    sample.textContent = "MMMMMMMMMM";
+    sample.style.fontSize = "100px";
     screen.appendChild(sample);
-    let cell = Math.floor((room.width / COLS) * dpr) / dpr;
-    let size = 0, row = 0, text = 0;
-    for (; cell > 1 / dpr; cell -= 1 / dpr) {
-      size = cell / advance;
-      screen.style.fontSize = size + "px";
-      text = sample.getBoundingClientRect().height;
-      row = Math.ceil(text * dpr - 0.01) / dpr;
-      if (row * ROWS <= room.height) break;
-    }
+    const box = sample.getBoundingClientRect();
     sample.remove();
+    const advance = box.width / 1000 || 0.6; // a cell's width per pixel of font size
+    const high = box.height / 100 || 1.2; // the text's height per pixel of font size
+    const dpr = window.devicePixelRatio || 1;
+    let cell = Math.floor(Math.min(room.width / COLS, (room.height / ROWS / high) * advance) * dpr) / dpr;
+    let size, row;
+    for (;;) {
+      size = cell / advance;
+      row = Math.ceil(size * high * dpr - 0.01) / dpr;
+      if (row * ROWS <= room.height || cell <= 1 / dpr) break;
+      cell -= 1 / dpr;
+    }
+    screen.style.fontSize = size + "px";
     screen.style.lineHeight = row + "px";
     // A block's background fills its row: the text's own height and the rest.
-    screen.style.setProperty("--fill", Math.max(0, (row - text) / 2) + "px");
+    screen.style.setProperty("--fill", Math.max(0, (row - size * high) / 2) + "px");
   }
 
   // ---- The journal in the browser ----
 
   let journal = ""; // the reign's journal as stored
   let inputs = 0;
-  // Whether this tab holds the reign: a replay opened while another tab plays
-  // reads and writes no journal of the browser's.
-  let ownsReign = true;
+  // Whether this tab holds the reign (asked of the browser at the start): one
+  // tab at a time writes the journal. Until the browser answers, what the game
+  // stores is held here and no input reaches it, so that none is acted on
+  // before it is in the storage.
+  let holding = navigator.locks ? "asked" : "held";
+  let stopped = false; // another tab plays: this one takes no input
+  let unwritten = false;
+  let writeFailed = false;
 
   function readStored() {
-    if (!ownsReign) return "";
     try {
       return localStorage.getItem(STORED) || "";
     } catch (e) {
       return "";
+    }
+  }
+
+  function write() {
+    try {
+      localStorage.setItem(STORED, journal);
+      return true;
+    } catch (e) {
+      writeFailed = true;
+      return false;
     }
   }
 
@@ -211,27 +232,28 @@
     screen.dataset.inputs = String(n);
   }
 
-  function journalAppend(text) {
-    if (!ownsReign) return false;
-    try {
-      localStorage.setItem(STORED, journal + text);
-    } catch (e) {
-      return false;
+  // The journal as it now stands: written at once, or once the tab holds it.
+  function keep(text) {
+    if (holding === "denied" || writeFailed) return false;
+    const before = journal;
+    journal = text;
+    if (holding === "asked") {
+      unwritten = true;
+      return true;
     }
-    journal += text;
+    if (write()) return true;
+    journal = before;
+    return false;
+  }
+
+  function journalAppend(text) {
+    if (!keep(journal + text)) return false;
     setInputs(inputs + 1);
     return true;
   }
 
   function journalStore(text) {
-    if (!ownsReign) return false;
-    try {
-      localStorage.setItem(STORED, text);
-    } catch (e) {
-      return false;
-    }
-    journal = text;
-    return true;
+    return keep(text);
   }
 
   // ---- Sharing: the journal in the address's fragment ----
@@ -307,18 +329,18 @@
       plainMode = plain;
       $("game").hidden = plain;
       $("plain").hidden = !plain;
-      if (plain) line.focus();
-      else focusKeys();
-      fit();
+      // The focus after the first frame: it costs the browser a look at the page.
+      requestAnimationFrame(() => (plain ? line.focus() : focusKeys()));
     },
     draw,
     takeInput() {
-      return queue.length ? queue.shift() : -2;
+      return queue.length && holding !== "asked" ? queue.shift() : -2;
     },
     waitInput(kind) {
       return new Promise((resolve) => {
         waiter = resolve;
         setWaiting(WAITS[kind] || "key");
+        deliver();
       });
     },
     // Pauses follow one another from where the last one was due to end, so a
@@ -508,9 +530,11 @@
 
   // ---- The start ----
 
+  // The game is fetched and compiled at once; its main waits until the page
+  // has what it asks for at its start (the journal, a link's reign).
+  const game = createKorolevstvo({ page: page, noInitialRun: true });
+
   async function start() {
-    buildScreen();
-    fit();
     stoodStored = readStored();
     journal = stoodStored;
     data[1] = encoder.encode(stoodStored);
@@ -529,26 +553,37 @@
       data[2] = replayText;
       data[3] = encoder.encode(replayName);
     }
-    createKorolevstvo({ page: page });
+    buildScreen();
+    const g = await game;
+    // The game draws its first screen and waits; the page is laid out once,
+    // with it, before the browser shows the first frame.
+    g.callMain([]);
+    fit();
   }
 
   // A second tab of the same browser would write into the same journal: the
   // reign is played in one tab at a time (where the browser can tell). A
   // replay needs no reign of its own and goes on in any tab.
-  const replaying = location.hash.startsWith(LINK_PREFIX) || sessionStorage.getItem(DROPPED) !== null;
   if (navigator.locks) {
+    const replaying = location.hash.startsWith(LINK_PREFIX) || sessionStorage.getItem(DROPPED) !== null;
     navigator.locks.request("korolevstvo.reign", { ifAvailable: true }, (lock) => {
-      ownsReign = lock !== null;
-      if (!ownsReign && !replaying) {
-        showNotice("Партия уже идёт в другой вкладке этого браузера: закройте её, " +
-                   "чтобы продолжить здесь.");
-        $("game").hidden = true;
+      if (lock === null) {
+        holding = "denied";
+        if (!replaying) {
+          stopped = true;
+          showNotice("Партия уже идёт в другой вкладке этого браузера: закройте её, " +
+                     "чтобы продолжить здесь.");
+          $("game").hidden = true;
+          $("plain").hidden = true;
+        }
+        deliver();
         return undefined;
       }
-      start();
+      holding = "held";
+      if (unwritten) write();
+      deliver();
       return new Promise(() => {}); // held while the page is open
     });
-  } else {
-    start();
   }
+  start();
 })();

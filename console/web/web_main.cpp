@@ -71,7 +71,6 @@ int replay(Console& out, bool plain, Journal& j) {
     set_console(&jc);
     const int status = play(j.header.title);
     set_console(nullptr);
-    page_replay_ended();
     return status;
 }
 
@@ -94,14 +93,17 @@ int reign(Console& out, const JournalHeader& h, std::vector<JournalRecord> recor
     return status;
 }
 
-int run_reign(const Options& opt, Console& out) {
+int run_reign(const Options& opt, Console& out, bool* replayed) {
     // A replay the page was given (a dropped file, a shared link) comes first;
     // one that cannot be used is said so, and the player's own reign goes on.
     if (const std::string bytes = page_data(PageData::REPLAY); !bytes.empty()) {
         Journal j;
         bool exited = false;
         JournalError err;
-        if (load(bytes, &j, &exited, &err)) return replay(out, opt.plain, j);
+        if (load(bytes, &j, &exited, &err)) {
+            *replayed = true;
+            return replay(out, opt.plain, j);
+        }
         page_notice(refusal(page_data(PageData::REPLAY_NAME), err), false);
     }
 
@@ -170,8 +172,10 @@ int run_page() {
     } else {
         out = std::make_unique<WebConsole>();
     }
-    const int status = run_reign(opt, *out);
-    out.reset();
+    bool replayed = false;
+    const int status = run_reign(opt, *out, &replayed);
+    out.reset();  // the plain console's last text goes out
+    if (replayed) page_replay_ended();
     page_ended(status);
     return status;
 }

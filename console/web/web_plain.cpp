@@ -38,6 +38,8 @@ class PageSource : public ByteSource {
 // The log: what the console wrote since its last read goes out as one piece.
 class PageLog : public ByteSink {
   public:
+    // What is held goes out at the end too (the line break after the last text).
+    ~PageLog() override { flush(); }
     void write(std::string_view bytes) override { held_ += bytes; }
     bool flush() override {
         if (!held_.empty()) page_log(held_.data(), static_cast<int>(held_.size()));

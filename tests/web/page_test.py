@@ -10,6 +10,7 @@ plays the same inputs in a pseudo-terminal read through libvterm.
 """
 
 import argparse
+import difflib
 import functools
 import http.server
 import json
@@ -101,6 +102,10 @@ class Site:
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    # Connections kept, and every write sent at once, as a web server does.
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
+
     def log_message(self, *args):
         pass
 
@@ -222,6 +227,14 @@ class Run:
         data = pathlib.Path(path).read_bytes()
         os.remove(path)
         return data
+
+
+def same_text(got, want, what):
+    """got is want, or the failure shows where they part."""
+    if got == want:
+        return
+    diff = difflib.unified_diff(want.splitlines(True), got.splitlines(True), "expected", "got", n=2)
+    raise Failure("%s differs:\n%s" % (what, "".join(list(diff)[:60])))
 
 
 def same_screen(page, term, where):
@@ -432,7 +445,7 @@ def case_share(run):
     run.d.get(plain_link)
     run.wait_notice("Запись показана")
     log = run.d.find_element(By.ID, "log").get_attribute("textContent")
-    check(log == want, "the link's replay differs from --replay --plain")
+    same_text(log, want, "the link's replay, against --replay --plain,")
     check(run.downloaded() == text, "the journal downloaded from the link is not the reign's")
 
     # On the screen the replay goes at its pace: it has begun.
@@ -462,8 +475,7 @@ def case_plain(run):
             line.send_keys(s["keys"])
     run.wait_notice("Игра окончена")
     want = (pathlib.Path(run.opts.transcripts) / (name + ".out")).read_text()
-    got = log.get_attribute("textContent")
-    check(got == want, "the log differs from %s.out:\n%s" % (name, got[-400:]))
+    same_text(log.get_attribute("textContent"), want, "the log, against %s.out," % name)
 
 
 def cli(run, args):
