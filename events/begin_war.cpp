@@ -3,12 +3,20 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/tovary.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
 
 constexpr int32_t MERCENARY_PAY = 100;
+
+// One line of the spoils or the losses: 10 to 99 per cent of the holding,
+// added to it after a victory, taken from it after a defeat.
+static void spoil(bool victory, int32_t& holding, const char* line) {
+    const int32_t cur = share(holding, 10 + random(90));
+    holding = victory ? sat_add(holding, cur) : sat_sub(holding, cur);
+    prn(line, cur);
+}
 
 // Fights one war. Mobilised peasants and mercenaries fight only for this war:
 // the peasants stay on the land and the mercenaries never join the guard. The
@@ -60,11 +68,7 @@ void begin_war() {
         prn("\n\nВы победили! Ваша армия захватила трофеи:");
     else
         prn("\n\nВы проиграли... Ваши потери в этой войне:");
-    for (int k = 0; k < TOVARY; ++k) {
-        if (victory && k == TOVAR_GUARD) break;
-        int32_t& holding = *tovary[k].holding;
-        cur = share(holding, 10 + random(90));
-        holding = victory ? sat_add(holding, cur) : sat_sub(holding, cur);
-        prn(tovary[k].line, cur);
-    }
+    spoil(victory, cur_money, MONEY_LINE);
+    for (int k = 0; k < TOVARY; ++k)
+        if (!victory || k != TOVAR_GUARD) spoil(victory, *tovary[k].holding, tovary[k].line);
 }

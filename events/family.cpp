@@ -3,7 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/tovary.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -13,11 +13,11 @@ static int32_t feast_cost() {
     return share(cur_money, 20 + random(40));
 }
 
-// One line of the dowry: 10 to 99 per cent of the king's own holding of good k.
-static int32_t dowry(int k) {
+// One line of the dowry: 10 to 99 per cent of the king's own holding.
+static int32_t dowry(int32_t holding, const char* line) {
     const int32_t p = 10 + random(90);
-    const int32_t cur = share(*tovary[k].holding, p);
-    prn(tovary[k].line, cur);
+    const int32_t cur = share(holding, p);
+    prn(line, cur);
     return cur;
 }
 
@@ -27,12 +27,9 @@ static int32_t dowry(int k) {
 void sosed_marry() {
     prn("\n\nСоседний король сватает за Вас свою дочку.");
     prn("\nВ приданное он предлагает:");
-    const int32_t prid_money = dowry(0);
-    const int32_t prid_gold = dowry(1);
-    const int32_t prid_land = dowry(2);
-    const int32_t prid_zerno = dowry(3);
-    const int32_t prid_krest = dowry(4);
-    const int32_t prid_guard = dowry(5);
+    const int32_t prid_money = dowry(cur_money, MONEY_LINE);
+    int32_t prid[TOVARY];
+    for (int k = 0; k < TOVARY; ++k) prid[k] = dowry(*tovary[k].holding, tovary[k].line);
 
     prn("\n\nВы согласны (y/n): ");
     const int32_t n = get_choice();
@@ -45,11 +42,7 @@ void sosed_marry() {
     prn("\n\nПоздравляю. На свадебный пир потрачено %li руб.", cur);
     cur_money -= cur;
     cur_money = sat_add(cur_money, prid_money);
-    cur_gold = sat_add(cur_gold, prid_gold);
-    cur_land = sat_add(cur_land, prid_land);
-    cur_zerno = sat_add(cur_zerno, prid_zerno);
-    cur_krest = sat_add(cur_krest, prid_krest);
-    cur_guard = sat_add(cur_guard, prid_guard);
+    for (int k = 0; k < TOVARY; ++k) *tovary[k].holding = sat_add(*tovary[k].holding, prid[k]);
     fl_marry = 1;
 }
 
