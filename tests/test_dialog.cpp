@@ -4,7 +4,7 @@
 
 #include "console/dialog.h"
 #include "console/prn.h"
-#include "harness.h"
+#include "tests/support/harness.h"
 
 struct WordCase {
     const char* input;  // the typed lines
@@ -32,7 +32,7 @@ TEST(GetChislo, WordsAsTheStandardConversionReadsThem) {
     };
     for (const WordCase& c : cases) {
         int32_t got = -1;
-        const Script s = run_script(c.input, 1, [&] { got = get_chislo(); });
+        const Played s = run_script(c.input, 1, [&] { got = get_chislo(); });
         EXPECT_EQ(got, c.expected) << "input: " << c.input;
         EXPECT_EQ(s.status, 0) << "input: " << c.input;
     }
@@ -45,7 +45,7 @@ TEST(GetChislo, WordsAsTheStandardConversionReadsThem) {
 
 TEST(GetChislo, WordsLeftOnALineWaitForTheNextPrompt) {
     int32_t a = -1, b = -1;
-    const Script s = run_script("5 7\n", 1, [&] {
+    const Played s = run_script("5 7\n", 1, [&] {
         a = get_chislo();
         b = get_chislo();
     });
@@ -84,7 +84,7 @@ TEST(ResetGame, ForgetsTheWordsLeftOnALineAndTheKingdom) {
 
 TEST(GetChislo, EndOfInputEndsTheProgramInsteadOfSpinning) {
     for (const char* input : {"", "abc", "-5\n-6\n", "   \n"}) {
-        const Script s = run_script(input, 1, [] { get_chislo(); });
+        const Played s = run_script(input, 1, [] { get_chislo(); });
         EXPECT_TRUE(s.ended_by_input) << input;
         EXPECT_EQ(s.status, 0) << input;
     }
@@ -92,7 +92,7 @@ TEST(GetChislo, EndOfInputEndsTheProgramInsteadOfSpinning) {
 
 TEST(CheckEnter, AsksAgainOnlyWhileTheAmountIsTooLarge) {
     int32_t got = -1;
-    Script s = run_script("", 1, [&] { got = check_enter(10, 10); });
+    Played s = run_script("", 1, [&] { got = check_enter(10, 10); });
     EXPECT_EQ(got, 10);
     EXPECT_EQ(s.out, "");  // equal to what is available: taken without the message
     s = run_script("11\n12\n3\n", 1, [&] { got = check_enter(10, 50); });
@@ -122,7 +122,7 @@ TEST(GetChoice, OnlyLatinYAndNAnswer) {
     for (const Case& c : cases) {
         int32_t got = -1;
         const std::string keys = c.keys[0] ? std::string(c.keys) : std::string("\0n", 2);
-        const Script s = run_script(keys, 1, [&] { got = get_choice(); });
+        const Played s = run_script(keys, 1, [&] { got = get_choice(); });
         EXPECT_EQ(got, c.answer) << c.keys;
         EXPECT_EQ(s.out, c.out) << c.keys;
     }
@@ -130,7 +130,7 @@ TEST(GetChoice, OnlyLatinYAndNAnswer) {
 
 TEST(Menu, DrawsItemsAndTakesOnlyTheirDigits) {
     int32_t got = -1;
-    const Script s = run_script(
+    const Played s = run_script(
         "04a\xd0\xb0\x1b"
         "2",
         1, [&] { got = menu(3, "'Новая Игра' 'Помощь' 'Выход'", 33, 11); });
@@ -150,7 +150,7 @@ TEST(Menu, AnExtendedKeysSecondCodeIsJudgedOnItsOwn) {
 
 TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
     int32_t got = -1;
-    const Script s = run_script("6", 1, [&] {
+    const Played s = run_script("6", 1, [&] {
         got = menu(6, "'Золото' 'Земля' x 'Зерно''Крестьяне' 'Гвардия' 'Выход с биржи'", 1, 13);
     });
     EXPECT_EQ(got, 6);
@@ -160,7 +160,7 @@ TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
 
 TEST(KeyPause, TakesAnExtendedKeyWhole) {
     int32_t after = -1;
-    const Script s = run_script(std::string("\0"
+    const Played s = run_script(std::string("\0"
                                             "Hy",
                                             3),
                                 1, [&] {
