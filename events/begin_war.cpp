@@ -33,8 +33,7 @@ void begin_war() {
     prn("\nРазведка доносит о предполагаемой численности войск врага: %li солдат.", ras);
 
     prn("\nВаши силы: %li солдат. Объявляете мобилизацию крестьян (y/n)? ", your_men);
-    int32_t n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         cur = share(cur_krest, 50 + random(50));
         prn("\nМобилизовано %li человек. В народе растет недовольство!", cur);
         your_men = sat_add(your_men, cur);
@@ -42,8 +41,7 @@ void begin_war() {
 
     prn("\nЕсть возможность завербовать наемников на время этой войны.");
     prn("\nОдин наемник стоит 100 рублей. Будете вербовать (y/n)? ");
-    n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         prn("\nСколько наемников хотите нанять (в казне - %li руб.): ", cur_money);
         cur = get_chislo();
         cur = check_enter(cur_money / MERCENARY_PAY, cur);
@@ -61,7 +59,7 @@ void begin_war() {
     // An own soldier weighs two of the enemy's; a draw of exactly twice the
     // own troops is still a victory.
     const int64_t own = 2 * int64_t{your_men};
-    n = random(sat32(enemy_men + own));
+    const int32_t n = random(sat32(enemy_men + own));
     const bool victory = n <= own;
 
     if (victory)

@@ -32,8 +32,7 @@ void sosed_marry() {
     for (int k = 0; k < TOVARY; ++k) prid[k] = dowry(*tovary[k].holding, tovary[k].line);
 
     prn("\n\nВы согласны (y/n): ");
-    const int32_t n = get_choice();
-    if (n == 0) {
+    if (!get_choice()) {
         prn("\n\nАх так?!! Вы пренебрегаете моим предложением?\?! Готовьтесь к ВОЙНЕ!");
         fl_mar_war = 1;
         return;
@@ -58,8 +57,8 @@ void rodilsa_sin() {
 // share of the treasury and the king is free to marry again.
 void dead_wife() {
     prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
-    const int32_t n = get_choice();
-    if (n == 0) prn("\nХоть Вы и не приняли гонца, но печальная весть все равно дошла до Вас.");
+    if (!get_choice())
+        prn("\nХоть Вы и не приняли гонца, но печальная весть все равно дошла до Вас.");
     prn("\nВеликое несчастье! Умерла королева! Овдовевший монарх безутешен!");
     const int32_t cur = feast_cost();
     prn("\nНа похороны королевы потрачено %li руб.", cur);
@@ -72,23 +71,17 @@ void dead_wife() {
 void koroleva_prosit() {
     // The ball is drawn only when no dress is asked for: a dress comes 15 times
     // in 100, a ball 12.75 (15 of the remaining 85), never both in one year.
-    int32_t n = random(100);
-    const bool dress = n < 15;
-    if (!dress) {
-        n = random(100);
-        if (n >= 15) return;
-    }
+    const bool dress = random(100) < 15;
+    if (!dress && random(100) >= 15) return;
     prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
-    n = get_choice();
-    if (n == 0) return;
+    if (!get_choice()) return;
 
     const int32_t cur = share(cur_money, 1 + random(30));
     if (dress)
         prn("\nКоролева просит %li руб. на новое платье. Выделить средства (y/n)? ", cur);
     else
         prn("\n\nКоролева просит %li руб., чтобы устроить бал. Выделить средства (y/n)? ", cur);
-    n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         prn("\nКоролева благодарит Вас /лично и ОЧЕНЬ горячо... :-) /");
         cur_money -= cur;
     } else if (dress) {

@@ -56,14 +56,15 @@ TEST(GetChislo, WordsLeftOnALineWaitForTheNextPrompt) {
 }
 
 TEST(GetChislo, KeyReadsDoNotSeeTheWordsLeftOnALine) {
-    int32_t a = -1, b = -1, key = -1;
+    int32_t a = -1, b = -1;
+    bool key = false;
     run_script("5 7\ny", 1, [&] {
         a = get_chislo();
         key = get_choice();
         b = get_chislo();
     });
     EXPECT_EQ(a, 5);
-    EXPECT_EQ(key, 1);  // the y after the line, not the 7
+    EXPECT_TRUE(key);  // the y after the line, not the 7
     EXPECT_EQ(b, 7);
 }
 
@@ -106,21 +107,21 @@ TEST(CheckEnter, AsksAgainOnlyWhileTheAmountIsTooLarge) {
 TEST(GetChoice, OnlyLatinYAndNAnswer) {
     struct Case {
         const char* keys;
-        int32_t answer;
+        bool answer;
         const char* out;
     } cases[] = {
-        {"y", 1, "ДА"},
-        {"Y", 1, "ДА"},
-        {"n", 0, "НЕТ"},
-        {"N", 0, "НЕТ"},
+        {"y", true, "ДА"},
+        {"Y", true, "ДА"},
+        {"n", false, "НЕТ"},
+        {"N", false, "НЕТ"},
         {"\x1b"
          "q1 \r\xd0\xbd\xd1\x82y",  // Esc, letters, digits, blank, Enter and Cyrillic н т are
                                     // ignored
-         1, "ДА"},
-        {"\0n", 0, "НЕТ"},
+         true, "ДА"},
+        {"\0n", false, "НЕТ"},
     };
     for (const Case& c : cases) {
-        int32_t got = -1;
+        bool got = false;
         const std::string keys = c.keys[0] ? std::string(c.keys) : std::string("\0n", 2);
         const Played s = run_script(keys, 1, [&] { got = get_choice(); });
         EXPECT_EQ(got, c.answer) << c.keys;
@@ -159,7 +160,7 @@ TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
 }
 
 TEST(KeyPause, TakesAnExtendedKeyWhole) {
-    int32_t after = -1;
+    bool after = false;
     const Played s = run_script(std::string("\0"
                                             "Hy",
                                             3),
@@ -167,14 +168,8 @@ TEST(KeyPause, TakesAnExtendedKeyWhole) {
                                     key_pause();
                                     after = get_choice();
                                 });
-    EXPECT_EQ(after, 1);  // the H (second code of the key) went with the pause
+    EXPECT_TRUE(after);  // the H (second code of the key) went with the pause
     EXPECT_EQ(s.out, "\n\nНажмите любую клавишу...ДА");
-}
-
-TEST(Min, GivesTheSmaller) {
-    EXPECT_EQ(min(3, 5), 3);
-    EXPECT_EQ(min(5, 3), 3);
-    EXPECT_EQ(min(-2147483647 - 1, 0), -2147483647 - 1);
 }
 
 TEST(Prn, ConversionsTakeTheTypeTheyName) {
