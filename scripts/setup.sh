@@ -10,6 +10,9 @@
 #
 # Unset, it installs what setup=test does.
 
+# As in the scripts that source it: stop at the first error or unset variable.
+set -eu
+
 # The game: a C++20 compiler, CMake and ncursesw. Nothing else at run time:
 # terminfo comes with every Debian system (ncurses-base) and so does the
 # C.UTF-8 locale.
@@ -19,7 +22,8 @@ setup_play="build-essential cmake libncurses-dev"
 # and make for its build; Debian's python serves the page.
 setup_web="make cmake emscripten python3"
 
-# googletest for the tests; libvterm, the terminal emulator that the
+# googletest for the tests; clang-format and shellcheck, which hold the C++
+# files and the scripts to the house style; libvterm, the terminal emulator that the
 # end-to-end tests read the real program's screen through, found with
 # pkg-config; clang and its sanitizer and fuzzer runtime for the clang build
 # and the fuzz target; locales for localedef, which the tests make the legacy
@@ -29,9 +33,9 @@ setup_web="make cmake emscripten python3"
 # Benchmark, so that the clang build compiles the benchmarks too; the browser
 # edition's build and Debian's Chromium with its WebDriver and Selenium, which
 # the browser tests drive the page through.
-setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
-locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev \
-$setup_web chromium chromium-driver python3-selenium"
+setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
+clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
+libbenchmark-dev $setup_web chromium chromium-driver python3-selenium"
 
 # Google Benchmark and libvterm for the benchmarks; the browser edition's
 # build and Chromium for the page's.
@@ -66,6 +70,7 @@ if [ -n "$setup_missing" ]; then
     fi
     $setup_sudo apt-get update -qq
     # The packages' recommendations are not needed by any command here.
+    # shellcheck disable=SC2086 # the list is split into its packages on purpose
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi

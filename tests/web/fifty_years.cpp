@@ -5,7 +5,7 @@
 // standard output.
 #include <cstdio>
 
-#include "tests/varied_player.h"
+#include "tests/support/varied_player.h"
 
 int main() {
     uint32_t seed = 0;
