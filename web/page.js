@@ -330,7 +330,7 @@
       $("game").hidden = plain;
       $("plain").hidden = !plain;
       // The focus after the first frame: it costs the browser a look at the page.
-      requestAnimationFrame(() => (plain ? line.focus() : focusKeys()));
+      requestAnimationFrame(() => setTimeout(() => (plain ? line.focus() : focusKeys())));
     },
     draw,
     takeInput() {

@@ -167,14 +167,17 @@ int run_page() {
 
     page_begin(opt.plain);
     std::unique_ptr<Console> out;
+    WebConsole* screen = nullptr;
     if (opt.plain) {
         out = open_page_plain_console();
     } else {
         out = std::make_unique<WebConsole>();
+        screen = static_cast<WebConsole*>(out.get());
     }
     bool replayed = false;
     const int status = run_reign(opt, *out, &replayed);
-    out.reset();  // the plain console's last text goes out
+    if (screen) screen->present();  // the screen as the game left it (cleared after the exit)
+    out.reset();                    // the plain console's last text goes out
     if (replayed) page_replay_ended();
     page_ended(status);
     return status;

@@ -350,6 +350,7 @@ def case_reload(run):
     run.d.refresh()
     play_beside(run, screens, middle, "after the reload, ")
     run.wait_notice("Игра окончена")
+    check(not "".join(run.screen()["rows"]).strip(), "the screen is not cleared after the exit")
     check(run.stored().endswith("\nend\n"), "the journal does not end with the menu's exit")
     run.d.refresh()
     s = run.wait_input(0)
