@@ -19,9 +19,9 @@
 
 #include "bench/pty_session.h"
 #include "console/program/entry.h"
-#include "tests/run_binary.h"
 #include "tests/support/files.h"
-#include "tests/varied_player.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/varied_player.h"
 
 namespace {
 

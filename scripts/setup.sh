@@ -9,12 +9,16 @@
 #
 # Unset, it installs what setup=test does.
 
+# As in the scripts that source it: stop at the first error or unset variable.
+set -eu
+
 # The game: a C++20 compiler, CMake and ncursesw. Nothing else at run time:
 # terminfo comes with every Debian system (ncurses-base) and so does the
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
 
-# googletest for the tests; libvterm, the terminal emulator that the
+# googletest for the tests; clang-format and shellcheck, which hold the C++
+# files and the scripts to the house style; libvterm, the terminal emulator that the
 # end-to-end tests read the real program's screen through, found with
 # pkg-config; clang and its sanitizer and fuzzer runtime for the clang build
 # and the fuzz target; locales for localedef, which the tests make the legacy
@@ -22,8 +26,9 @@ setup_play="build-essential cmake libncurses-dev"
 # dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
 # package, man-db and mandoc to format and check the manual pages; Google
 # Benchmark, so that the clang build compiles the benchmarks too.
-setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
-locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev"
+setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
+clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
+libbenchmark-dev"
 
 # Google Benchmark and libvterm for the benchmarks.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
@@ -55,6 +60,7 @@ if [ -n "$setup_missing" ]; then
     fi
     $setup_sudo apt-get update -qq
     # The packages' recommendations are not needed by any command here.
+    # shellcheck disable=SC2086 # the list is split into its packages on purpose
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/prn.h"
-#include "harness.h"
+#include "tests/support/harness.h"
 
 TEST(PlainConsole, CursorMovesAndClearsBreakTheLineOnlyWhenNeeded) {
-    const Script s = run_script("", 1, [] {
+    const Played s = run_script("", 1, [] {
         con().clrscr();  // at the start already: nothing
         prn("a");
         con().gotoxy(10, 10);
@@ -35,7 +35,7 @@ TEST(PlainConsole, AWholeUtf8CharacterIsOneKey) {
 }
 
 TEST(PlainConsole, EndOfInputAtAKeyReadEnds) {
-    const Script s = run_script("", 1, [] { con().getch(); });
+    const Played s = run_script("", 1, [] { con().getch(); });
     EXPECT_TRUE(s.ended_by_input);
     EXPECT_EQ(s.status, 0);
 }

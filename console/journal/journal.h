@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/journal/journal_format.h"
-#include "console/journal/journal_mode.h"
+#include "console/program/journal_mode.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;

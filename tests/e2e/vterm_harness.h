@@ -88,9 +88,9 @@ struct GameOrigin {
 
 class Pty {
   public:
-    // Starts the program with args in a terminal of cols x rows. The fixed
-    // environment: TERM=xterm-256color, LANG=C.UTF-8, PATH, and the
-    // sanitizers' options when set.
+    // Starts the program with args in a terminal of cols x rows, in the fixed
+    // environment of tests/pty/pty_start.h: TERM=xterm-256color, LANG=C.UTF-8,
+    // PATH, and the sanitizers' options when set.
     explicit Pty(const std::vector<std::string>& args, int cols = 80, int rows = 25,
                  const PtyOptions& options = {});
     ~Pty();
