@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "tests/e2e/vterm_harness.h"
-#include "tests/journal_files.h"
-#include "tests/run_binary.h"
+#include "tests/support/journal_files.h"
+#include "tests/support/run_binary.h"
 
 namespace {
 
