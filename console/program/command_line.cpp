@@ -237,7 +237,7 @@ std::string help_text() {
             const std::size_t blank = words.find(' ');
             const std::string_view word = words.substr(0, blank);
             words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-            const std::size_t w = utf8_decode(word).size();
+            const auto w = static_cast<std::size_t>(text_columns(word));
             if (!first && used + 1 + w > HELP_COLUMNS) {
                 out += row + "\n";
                 row = std::string(help_col, ' ');
