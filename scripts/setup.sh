@@ -7,6 +7,7 @@
 #   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
 #   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
 #   setup=web    building and serving the browser edition (scripts/web)
+#   setup=icon   rendering the menu entry's icon (scripts/icon)
 #
 # Unset, it installs what setup=test does.
 
@@ -29,26 +30,35 @@ setup_web="make cmake emscripten python3"
 # and the fuzz target; locales for localedef, which the tests make the legacy
 # Cyrillic locales with; the package check's tools: file and dpkg-dev for
 # dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
-# package, man-db and mandoc to format and check the manual pages; Google
+# package, man-db and mandoc to format and check the manual pages,
+# desktop-file-utils to validate the menu entry, rsvg-convert to render its
+# icon again, autopkgtest to run the package's own tests, devscripts for
+# hardening-check, and xterm, Xvfb, x11-utils (xwininfo) and xdotool to open
+# the menu entry in a terminal on a virtual screen and press its keys; Google
 # Benchmark, so that the clang build compiles the benchmarks too; the browser
 # edition's build and Debian's Chromium with its WebDriver and Selenium, which
 # the browser tests drive the page through.
 setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
 clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
-libbenchmark-dev $setup_web chromium chromium-driver python3-selenium"
+desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev \
+$setup_web chromium chromium-driver python3-selenium"
 
 # Google Benchmark and libvterm for the benchmarks; the browser edition's
 # build and Chromium for the page's.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev \
 $setup_web chromium chromium-driver python3-selenium"
 
+# librsvg's rsvg-convert, which renders the icon's drawing in pixels.
+setup_icon="librsvg2-bin"
+
 case "${setup:-test}" in
     play) setup_need="$setup_play" ;;
     test) setup_need="$setup_test" ;;
     bench) setup_need="$setup_bench" ;;
     web) setup_need="$setup_web" ;;
+    icon) setup_need="$setup_icon" ;;
     *)
-        echo "setup.sh: unknown set '$setup' (play, test, bench or web)" >&2
+        echo "setup.sh: unknown set '$setup' (play, test, bench, web or icon)" >&2
         exit 2
         ;;
 esac
@@ -74,4 +84,4 @@ if [ -n "$setup_missing" ]; then
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
-unset setup_play setup_web setup_test setup_bench setup_need setup_missing setup_sudo setup_p
+unset setup_play setup_web setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p

@@ -33,9 +33,11 @@
     F5: "\x1b[15~", F6: "\x1b[17~", F7: "\x1b[18~", F8: "\x1b[19~",
     F9: "\x1b[20~", F10: "\x1b[21~", F11: "\x1b[23~", F12: "\x1b[24~",
   };
-  // Ctrl with these gives the terminal's control character (Ctrl-U erases a
-  // typed number); Ctrl with any other key is left to the browser.
-  const CONTROL_LETTERS = "hijmu";
+  // Ctrl with these gives the terminal's control character (in a typed number
+  // Ctrl-U erases the line, Ctrl-W the last word, where the browser lets the
+  // page have Ctrl-W: most keep it for closing the tab); Ctrl with any other
+  // key is left to the browser.
+  const CONTROL_LETTERS = "hijmuw";
 
   // The characters a terminal sends for a key event, or null for one that is
   // the browser's or the system's (Alt and Cmd shortcuts, most Ctrl ones) or no

@@ -21,15 +21,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/line_editor.h"
+#include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
 #include "console/screen_buffer.h"
-#include "console/terminal/crash_restore.h"
 #include "console/terminal/term_locale.h"
 #include "console/terminal/term_text.h"
 #include "console/utf8.h"
@@ -77,6 +79,8 @@ class TermConsole : public Console {
     void resize();
     void present();
     void show_notice();
+    void keep_typed_ahead();
+    void drop_typed();
     void forget_drawn();
     void draw_buffer();
     wchar_t shown(char32_t ch);
@@ -90,6 +94,7 @@ class TermConsole : public Console {
     bool colours_ = false;
     bool layout_dirty_ = true;    // the terminal must be drawn afresh
     bool notice_shown_ = false;   // the notice stands on the terminal as it is now
+    bool hidden_ = false;         // the notice hides the game: keys typed now are dropped
     bool cursor_hidden_ = false;  // hidden for the notice
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
@@ -105,7 +110,7 @@ class TermConsole : public Console {
     std::unordered_map<char32_t, wchar_t> shown_cache_;
 };
 
-static TermConsole* the_console = nullptr;
+static std::unique_ptr<TermConsole> the_console;
 static struct termios saved_mode;  // the terminal's mode as it was found
 static bool have_saved_mode = false;
 // Where the terminal has no screen of its own to give back at the end (no
@@ -243,9 +248,10 @@ void TermConsole::draw_buffer() {
 // The terminal is smaller than the game's screen: say what is needed, in the
 // middle of the terminal.
 void TermConsole::show_notice() {
-    char size[160];
+    char size[256];
     std::snprintf(size, sizeof size,
-                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d.",
+                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d. "
+                  "Увеличьте окно или запустите игру с --plain.",
                   SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     const int width = COLS > 0 ? COLS : 1;
     std::u32string whole = utf8_decode(size);
@@ -266,15 +272,47 @@ void TermConsole::show_notice() {
     notice_shown_ = true;
 }
 
+// The game is about to be hidden: what the terminal holds was typed while
+// the game could be seen, and is taken for it.
+void TermConsole::keep_typed_ahead() {
+    while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
+    while (wait_fd(STDIN_FILENO, 0) > 0) {
+        unsigned char b[256];
+        const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw GameExit{EXIT_HANG_UP};
+        for (ssize_t k = 0; k < n; ++k) feed_byte(b[k]);
+    }
+}
+
+// Keys typed while the notice hides the game are not the game's: the player
+// cannot see what they would answer.
+void TermConsole::drop_typed() {
+    unsigned char b[256];
+    const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) throw GameExit{EXIT_HANG_UP};
+}
+
 // Brings the terminal up to date with the game's screen, in one update; while
 // the terminal is too small the game is held here, showing the notice.
 void TermConsole::present() {
     service();
     while (COLS < SCREEN_COLS || LINES < SCREEN_ROWS) {
+        if (!hidden_) {
+            keep_typed_ahead();
+            hidden_ = true;
+        }
         if (!notice_shown_) show_notice();
-        // Keys wait in the terminal; only a hang-up or a signal is looked for.
-        if (wait_fd(STDIN_FILENO, -1, false) > 0) throw GameExit{0};
+        // Only a signal (Ctrl-C, a resize) or a hang-up counts; keys are dropped.
+        if (wait_fd(STDIN_FILENO, -1) > 0) drop_typed();
         service();
+    }
+    if (hidden_) {
+        hidden_ = false;
+        // What was begun before the notice and went on under it is dropped.
+        if (dec_.pending()) dec_.timeout();
+        mbs_ = std::mbstate_t{};
     }
     if (notice_shown_) {
         notice_shown_ = false;
@@ -321,6 +359,7 @@ void TermConsole::present() {
 void TermConsole::service() {
     check_exit_signal();
     if (take_suspend()) suspend();
+    take_continue();  // a continue comes as a resize as well
     if (take_resize()) resize();
 }
 
@@ -373,7 +412,7 @@ void TermConsole::feed_byte(unsigned char b) {
 }
 
 // Waits for the terminal and takes what it sent. A read that fails or gives
-// nothing is the end of input: the window was closed.
+// nothing is a hang-up: the window was closed, whether SIGHUP came or not.
 void TermConsole::read_more() {
     if (in_pos_ < in_len_) {
         while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
@@ -389,7 +428,7 @@ void TermConsole::read_more() {
     }
     const ssize_t n = ::read(STDIN_FILENO, in_, sizeof in_);
     if (n < 0 && errno == EINTR) return;
-    if (n <= 0) throw GameExit{0};
+    if (n <= 0) throw GameExit{EXIT_HANG_UP};
     in_pos_ = 0;
     in_len_ = static_cast<std::size_t>(n);
 }
@@ -405,41 +444,23 @@ int TermConsole::getch() {
     return code;
 }
 
-// The number line: printable characters are echoed and kept, a Tab as a blank,
-// Backspace takes the last one back, Enter ends the line at the start of the
-// next row.
+// The number line, echoed into the game's screen as the line editor says;
+// Enter ends it at the start of the next row. Only characters of one cell are
+// kept, so that each takes back one cell.
 std::string TermConsole::read_line() {
-    std::u32string line;
+    LineEditor line;
     for (;;) {
         int code = 0;
         char32_t ch = 0;
         next_key(&code, &ch);
-        if (code == 0) {
-            next_key(&code, &ch);  // an extended key: both codes are passed over
-            continue;
-        }
-        if (code == pc_key::ENTER) {
+        const bool shows =
+            ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1;
+        const LineEditor::Echo e = line.key(code, shows ? ch : 0);
+        for (std::size_t k = 0; k < e.erased; ++k) buf_.backspace();
+        for (const char32_t c : e.put) buf_.put(c);
+        if (e.done) {
             buf_.put(U'\n');
-            std::string s;
-            for (char32_t c : line) s += utf8_encode(c);
-            return s;
-        }
-        if (code == pc_key::TAB) {
-            // A Tab parts words as a blank does, and is shown as one.
-            line += U' ';
-            buf_.put(U' ');
-            continue;
-        }
-        if (code == pc_key::BACKSPACE) {
-            if (!line.empty()) {
-                line.pop_back();
-                buf_.backspace();
-            }
-            continue;
-        }
-        if (ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1) {
-            line += ch;
-            buf_.put(ch);
+            return line.text();
         }
     }
 }
@@ -455,7 +476,7 @@ void TermConsole::delay(int ms) {
         const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
         if (left <= 0) return;
         const int w = wait_fd(STDIN_FILENO, static_cast<int>(left), false);
-        if (w > 0) throw GameExit{0};
+        if (w > 0) throw GameExit{EXIT_HANG_UP};
         if (w < 0) present();  // meets the signal; redraws after a resize
     }
 }
@@ -463,7 +484,7 @@ void TermConsole::delay(int ms) {
 // ---- Opening and closing ----
 
 Console* open_terminal_console(std::string* why_not) {
-    if (the_console) return the_console;
+    if (the_console) return the_console.get();
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         *why_not = "переменная TERM не задана";
@@ -477,7 +498,7 @@ Console* open_terminal_console(std::string* why_not) {
         const bool say_so = !c_locale();
         if (!std::setlocale(LC_ALL, "C.UTF-8") || !codeset_has_russian()) {
             std::setlocale(LC_ALL, "C");
-            *why_not = "нет локали C.UTF-8 для кириллицы";
+            *why_not = "в кодировке нет кириллицы, а локали C.UTF-8 в системе нет";
             return nullptr;
         }
         if (say_so)
@@ -491,13 +512,13 @@ Console* open_terminal_console(std::string* why_not) {
     int err = 0;
     if (setupterm(term, STDOUT_FILENO, &err) != OK) {
         *why_not = err < 0 ? std::string("не найдена база terminfo")
-                           : term_note("терминала", term, "нет в terminfo");
+                           : term_note("терминала", term, "нет в базе terminfo");
         return nullptr;
     }
     const char* cup = tigetstr("cup");
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         del_curterm(cur_term);
-        *why_not = term_note("терминал", term, "не двигает курсор");
+        *why_not = term_note("терминал", term, "не умеет перемещать курсор");
         return nullptr;
     }
     const std::string exit_sequences = unpadded("sgr0") + unpadded("cnorm") + unpadded("rmcup");
@@ -513,14 +534,13 @@ Console* open_terminal_console(std::string* why_not) {
     }
     set_term(screen);
     arm_crash_restore(have_saved_mode ? &saved_mode : nullptr, exit_sequences);
-    the_console = new TermConsole(screen);
+    the_console = std::make_unique<TermConsole>(screen);
     the_console->start();
-    return the_console;
+    return the_console.get();
 }
 
 void close_terminal_console() {
     if (!the_console) return;
     the_console->close();
-    delete the_console;
-    the_console = nullptr;
+    the_console.reset();
 }

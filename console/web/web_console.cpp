@@ -6,7 +6,7 @@
 #include <emscripten.h>
 #include <wchar.h>
 
-#include "console/utf8.h"
+#include "console/line_editor.h"
 
 namespace {
 
@@ -19,11 +19,10 @@ EM_ASYNC_JS(int, page_wait_input, (int kind), { return await Module.page.waitInp
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 
 constexpr int NO_INPUT = -2;
-constexpr int CTRL_U = 0x15;
 
-// Whether a typed character may stand in the number line: one cell wide, as the
-// terminal console takes it.
-bool typeable(char32_t ch) {
+// Whether a typed character can be shown in the number line: one cell wide, as
+// the terminal console takes it.
+bool shows(char32_t ch) {
     return ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1;
 }
 
@@ -68,44 +67,21 @@ int WebConsole::getch() {
     return code;
 }
 
-// The number line, edited as in the terminal console: printable characters are
-// echoed and kept, a Tab as a blank, Backspace takes the last one back, Ctrl-U
-// the whole line; Enter ends the line at the start of the next row.
+// The number line, edited by the terminal console's own editor: printable
+// characters echoed and kept, a Tab as a blank, Backspace, Ctrl-U and Ctrl-W;
+// Enter ends the line at the start of the next row.
 std::string WebConsole::read_line() {
-    std::u32string line;
+    LineEditor line;
     for (;;) {
         int code = 0;
         char32_t ch = 0;
         next_key(PageWait::LINE, &code, &ch);
-        if (code == 0) {
-            next_key(PageWait::LINE, &code, &ch);  // an extended key: both codes are passed over
-            continue;
-        }
-        if (code == pc_key::ENTER) {
+        const LineEditor::Echo e = line.key(code, shows(ch) ? ch : 0);
+        for (std::size_t k = 0; k < e.erased; ++k) buf_.backspace();
+        for (const char32_t c : e.put) buf_.put(c);
+        if (e.done) {
             buf_.put(U'\n');
-            std::string s;
-            for (char32_t c : line) s += utf8_encode(c);
-            return s;
-        }
-        if (code == pc_key::TAB) {
-            line += U' ';
-            buf_.put(U' ');
-            continue;
-        }
-        if (code == pc_key::BACKSPACE) {
-            if (!line.empty()) {
-                line.pop_back();
-                buf_.backspace();
-            }
-            continue;
-        }
-        if (code == CTRL_U) {
-            for (; !line.empty(); line.pop_back()) buf_.backspace();
-            continue;
-        }
-        if (typeable(ch)) {
-            line += ch;
-            buf_.put(ch);
+            return line.text();
         }
     }
 }

@@ -185,6 +185,11 @@ bool Pty::waiting_for_input() const {
     return proc_wchan(game_).find("poll") != std::string::npos;
 }
 
+bool Pty::took_typed() const {
+    int waiting = -1;
+    return ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0 && waiting_for_input();
+}
+
 // ---- Doing things ----
 
 void Pty::send(std::string_view typed) {

@@ -155,6 +155,9 @@ class Pty {
     // Whether the program is waiting for input (asleep in poll), so that all
     // it means to draw for now is written.
     bool waiting_for_input() const;
+    // Whether the program has read every byte typed so far and waits for more:
+    // what it did with them (kept or dropped) is done.
+    bool took_typed() const;
     // The terminal given back, as after the program's end or while it is
     // stopped: its mode as before the program started (echo and canonical
     // mode on), the normal screen shown and the cursor visible.

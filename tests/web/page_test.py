@@ -294,8 +294,8 @@ def case_screens(run, name):
 
 def case_keys(run):
     """An arrow and an F-key are one key each (0 and the code), a Cyrillic
-    letter one key; in a number line Backspace, Tab and Ctrl-U edit as the
-    terminal does. The screens are the terminal's for the same inputs."""
+    letter one key; in a number line Backspace, Tab, Ctrl-U and Ctrl-W edit as
+    the terminal does. The screens are the terminal's for the same inputs."""
     seed, words, _ = run.transcript("reign_five_years")
     run.open(address(seed, words))
     expected = []
@@ -312,18 +312,20 @@ def case_keys(run):
     key("ж", ["k 166"])
     for k, code in [("1", 49), ("n", 110), ("n", 110), ("y", 121), ("y", 121)]:
         key(k, ["k %d" % code])
-    # The ball's sum: 99 erased whole, 12 less its 2, then 5, a Tab and 7.
+    # The ball's sum: 99 erased whole, 12 less its 2, then 5, a Tab and 7, and
+    # a last word 88 taken back with the blank before it left.
     captured.append(run.wait_input(len(expected)))
     field = run.d.find_element(By.ID, "keys")
     field.send_keys("99")
     field.send_keys(Keys.CONTROL, "u")
-    field.send_keys("12", Keys.BACKSPACE, "5", Keys.TAB, "7")
+    field.send_keys("12", Keys.BACKSPACE, "5", Keys.TAB, "7 88")
+    field.send_keys(Keys.CONTROL, "w")
     s = run.screen()
-    check("Сколько даете на бал" in s["rows"][s["cursor"][0] - 1] and
-          s["rows"][s["cursor"][0] - 1].rstrip().endswith(": 15 7"),
-          "the number line shows %r" % s["rows"][s["cursor"][0] - 1])
+    shown = s["rows"][s["cursor"][0] - 1].rstrip()
+    check("Сколько даете на бал" in shown and shown.endswith(": 15 7") and s["cursor"][1] == len(shown) + 2,
+          "the number line shows %r, the cursor at %s" % (shown, s["cursor"]))
     field.send_keys(Keys.ENTER)
-    expected.append("l 15 7")
+    expected.append("l 15 7 ")
     key(" ", ["k 32"])
     captured.append(run.wait_input(len(expected)))
 
