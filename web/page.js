@@ -537,6 +537,9 @@
   const game = createKorolevstvo({ page: page, noInitialRun: true });
 
   async function start() {
+    // A turn for the browser first: the game's code, preloaded, goes to be
+    // compiled on other threads while this one reads the storage.
+    await new Promise((resolve) => setTimeout(resolve, 0));
     stoodStored = readStored();
     journal = stoodStored;
     data[1] = encoder.encode(stoodStored);
@@ -557,9 +560,10 @@
     }
     buildScreen();
     const g = await game;
-    // The game draws its first screen and waits; the page is laid out once,
-    // with it, before the browser shows the first frame.
+    // The game draws its first screen and waits; the page, kept out of the
+    // layout until now, is laid out once, with it, for the first frame.
     g.callMain([]);
+    document.documentElement.classList.remove("starting");
     fit();
   }
 

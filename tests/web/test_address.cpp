@@ -19,6 +19,11 @@ CommandLine read(std::string_view query) {
     return parse_command_line(std::vector<std::string_view>(words.begin(), words.end()));
 }
 
+// What the command line says of the same words, word for word.
+std::string said(const Words& words) {
+    return parse_command_line(std::vector<std::string_view>(words.begin(), words.end())).error;
+}
+
 }  // namespace
 
 TEST(Address, ParametersBecomeOptionsAndNoTheGamesWord) {
@@ -53,14 +58,20 @@ TEST(Address, TheCommandLineReadsTheWords) {
     EXPECT_TRUE(skips_title(ok.options));
     EXPECT_TRUE(skips_title(read("?No").options));
     EXPECT_FALSE(skips_title(read("?seed=1").options));
-
-    EXPECT_EQ(read("?seed=abc").error,
-              "неверное значение --seed: «abc» (нужно целое от 0 до 4 294 967 295)");
-    EXPECT_EQ(read("?seed=4294967296").error,
-              "неверное значение --seed: «4294967296» (нужно целое от 0 до 4 294 967 295)");
-    EXPECT_EQ(read("?foo").error, "неизвестный параметр: «--foo»");
-    EXPECT_EQ(read("?plain=1").error, "параметр --plain не принимает значения: «--plain=1»");
-    EXPECT_EQ(read("?seed").error,
-              "не указано значение --seed (нужно целое от 0 до 4 294 967 295)");
     EXPECT_EQ(read("?help").options.action, Options::Action::HELP);
+
+    // What the command line cannot take, the address cannot either, in its words.
+    const struct {
+        const char* query;
+        Words words;
+    } bad[] = {
+        {"?seed=abc", {"--seed=abc"}}, {"?seed=4294967296", {"--seed=4294967296"}},
+        {"?foo", {"--foo"}},           {"?plain=1", {"--plain=1"}},
+        {"?seed", {"--seed"}},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.query);
+        EXPECT_NE(read(b.query).error, "");
+        EXPECT_EQ(read(b.query).error, said(b.words));
+    }
 }
