@@ -534,7 +534,20 @@
 
   // The game is fetched and compiled at once; its main waits until the page
   // has what it asks for at its start (the journal, a link's reign).
-  const game = createKorolevstvo({ page: page, noInitialRun: true });
+  // A game that cannot start (its .wasm not served, a browser without
+  // WebAssembly) says so on the page.
+  function failed(why) {
+    document.documentElement.classList.remove("starting");
+    $("game").hidden = true;
+    showNotice("Игра не запустилась: " + why);
+  }
+  // From the disk the browser lets no page fetch its .wasm.
+  const fromDisk = location.protocol === "file:";
+  const game = fromDisk ? null : createKorolevstvo({
+    page: page,
+    noInitialRun: true,
+    onAbort: (what) => failed(String(what)),
+  });
 
   async function start() {
     // A turn for the browser first: the game's code, preloaded, goes to be
@@ -591,5 +604,6 @@
       return new Promise(() => {}); // held while the page is open
     });
   }
-  start();
+  if (fromDisk) failed("страницу нужно открывать с веб-сервера (sh scripts/web), а не из файла.");
+  else start();
 })();

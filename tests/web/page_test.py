@@ -25,6 +25,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -360,6 +361,30 @@ def case_reload(run):
     check(run.stored().count("\n") == 4, "a new reign's journal holds %r" % run.stored())
 
 
+def case_tabs(run):
+    """A second tab of the same browser neither plays nor writes the reign the
+    first one holds; the first goes on."""
+    seed, words, _ = run.transcript("reign_five_years")
+    run.open(address(seed, words))
+    run.wait_input(0)
+    run.type("1")
+    run.wait_input(1)
+    held = run.stored()
+    first = run.d.current_window_handle
+    run.d.switch_to.new_window("tab")
+    run.open(address(seed, words))
+    run.wait_notice("Партия уже идёт в другой вкладке")
+    ActionChains(run.d).send_keys("n").perform()
+    time.sleep(0.3)
+    check(not run.d.find_element(By.ID, "screen").is_displayed(), "the second tab shows the screen")
+    check(run.stored() == held, "the second tab wrote into the journal")
+    run.d.close()
+    run.d.switch_to.window(first)
+    run.type("n")
+    run.wait_input(2)
+    check(run.stored() == held + "k 110\n", "the first tab's journal holds %r" % run.stored())
+
+
 def case_download(run):
     """The journal downloaded from the page, replayed by the terminal edition
     with --replay --plain, gives the plain transcript byte for byte."""
@@ -524,7 +549,7 @@ def case_colours(run):
     check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
 
 
-CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload,
+CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours}
 
