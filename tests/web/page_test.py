@@ -405,6 +405,16 @@ def case_download(run):
                          check=True, timeout=TIMEOUT).stdout
     want = (pathlib.Path(run.opts.transcripts) / (name + ".out")).read_bytes()
     check(out == want, "the replay of the downloaded journal differs from %s.out" % name)
+    # The terminal edition takes the page's reign up too: the journal as it
+    # stood before the menu's exit, the last key and the end left out.
+    lines = got.decode().split("\n")
+    check(lines[-2:] == ["end", ""], "the journal does not end with the menu's exit")
+    cut = os.path.join(run.work, "cut.journal")
+    pathlib.Path(cut).write_text("\n".join(lines[:-3]) + "\n")
+    resumed = subprocess.run([run.game, "--resume", cut, "--plain"], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
+    check(resumed.returncode == 0 and "3. Выход." in resumed.stdout.decode(),
+          "--resume of the page's journal: status %d, %r" % (resumed.returncode, resumed.stderr))
 
 
 def choose_file(run, path):
