@@ -248,9 +248,9 @@
     return false;
   }
 
-  function journalAppend(text) {
+  function journalAppend(text, input) {
     if (!keep(journal + text)) return false;
-    setInputs(inputs + 1);
+    if (input) setInputs(inputs + 1);
     return true;
   }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-EM_JS(int, page_journal_append, (const char* line, int len),
-      { return Module.page.journalAppend(UTF8ToString(line, len)) ? 1 : 0; });
+EM_JS(int, page_journal_append, (const char* line, int len, int input),
+      { return Module.page.journalAppend(UTF8ToString(line, len), input != 0) ? 1 : 0; });
 EM_JS(int, page_journal_store, (const char* text, int len),
       { return Module.page.journalStore(UTF8ToString(text, len)) ? 1 : 0; });
 EM_JS(void, page_journal_inputs, (int n), { Module.page.journalInputs(n); });
@@ -17,7 +17,12 @@ EM_JS(void, page_journal_inputs, (int n), { Module.page.journalInputs(n); });
 }  // namespace
 
 bool StorageSink::append(std::string_view line) {
-    return page_journal_append(line.data(), static_cast<int>(line.size())) != 0;
+    return page_journal_append(line.data(), static_cast<int>(line.size()), 1) != 0;
+}
+
+bool StorageSink::append_end() {
+    return page_journal_append(JOURNAL_END_LINE.data(), static_cast<int>(JOURNAL_END_LINE.size()),
+                               0) != 0;
 }
 
 std::string stored_journal() {

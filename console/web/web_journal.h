@@ -11,7 +11,10 @@
 // The journal in the page's storage, one line appended at a time.
 class StorageSink : public JournalSink {
   public:
+    // An input's line.
     bool append(std::string_view line) override;
+    // The line that the run left through the menu's exit, which is no input.
+    bool append_end();
 };
 
 // The whole journal the page holds ("" when none), and putting a new one in

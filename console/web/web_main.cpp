@@ -88,7 +88,7 @@ int reign(Console& out, const JournalHeader& h, std::vector<JournalRecord> recor
     if (keep_journal) jc.set_writer(&sink);
     set_console(&jc);
     const int status = play(h.title);
-    if (keep_journal && status == 0 && !jc.interrupted()) sink.append(JOURNAL_END_LINE);
+    if (keep_journal && status == 0 && !jc.interrupted()) sink.append_end();
     set_console(nullptr);
     return status;
 }
