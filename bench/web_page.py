@@ -15,6 +15,7 @@ year) to FILE instead.
 """
 
 import argparse
+import contextlib
 import gzip
 import os
 import pathlib
@@ -69,6 +70,20 @@ window.titleTimes = {first: null, credit: null};
 """
 
 
+@contextlib.contextmanager
+def browsing(site):
+    """The site on a local server and a fresh browser, both gone afterwards."""
+    work = tempfile.mkdtemp(prefix="korolevstvo-bench-")
+    server = page_test.Site(site)
+    d = page_test.browser(work)
+    try:
+        yield server, d
+    finally:
+        d.quit()
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def size(site):
     print("== the page's files, compressed with gzip (-9) ==")
     total = 0
@@ -90,9 +105,7 @@ def load(site, runs):
     try:
         shutil.copytree(site, root, dirs_exist_ok=True)
         shutil.copy(ROOT / "bench" / "web_floor.html", os.path.join(root, "floor.html"))
-        server = page_test.Site(root)
-        d = page_test.browser(tempfile.mkdtemp(prefix="korolevstvo-bench-"))
-        try:
+        with browsing(root) as (server, d):
             d.execute_cdp_cmd("Network.enable", {})
             d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
             d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MENU_FRAME})
@@ -111,21 +124,14 @@ def load(site, runs):
             print("  the floor: median %.1f ms of %d loads (%.1f to %.1f)"
                   % (floor, runs, min(times["floor"]), max(times["floor"])))
             print("  ratio %.2f (at most 2)" % (page / floor))
-        finally:
-            d.quit()
-            server.close()
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
 def keys(site, transcripts):
     print("== from a key event to the screen updated ==")
-    server = page_test.Site(site)
-    d = page_test.browser(tempfile.mkdtemp(prefix="korolevstvo-bench-"))
-    try:
-        opts = argparse.Namespace(site=site, host=None, transcripts=transcripts)
-        run = page_test.Run.__new__(page_test.Run)
-        run.opts, run.d, run.site = opts, d, server
+    with browsing(site) as (server, d):
+        run = page_test.Run.on(d, server)
         seed = (pathlib.Path(transcripts) / "reign_five_years.seed").read_text().split()[0]
         data = (pathlib.Path(transcripts) / "reign_five_years.in").read_bytes().decode()
         run.open("?seed=%s&no" % seed)
@@ -147,9 +153,6 @@ def keys(site, transcripts):
               % (statistics.median(drawn), statistics.quantiles(drawn, n=10)[-1]))
         print("  to the next frame begun:      median %.2f ms (90th percentile %.2f)"
               % (statistics.median(frame), statistics.quantiles(frame, n=10)[-1]))
-    finally:
-        d.quit()
-        server.close()
 
 
 def title_pauses():
@@ -162,9 +165,7 @@ def title_pauses():
 
 def title(site, runs):
     print("== the title's slide and typing against its pauses ==")
-    server = page_test.Site(site)
-    d = page_test.browser(tempfile.mkdtemp(prefix="korolevstvo-bench-"))
-    try:
+    with browsing(site) as (server, d):
         d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": TITLE_TIMES})
         frames, frame_ms, type_ms = title_pauses()
         times = []
@@ -185,19 +186,13 @@ def title(site, runs):
         print("  %d frames x %d ms + %d characters x %d ms, less the last pause: %d ms"
               % (frames, frame_ms, typed, type_ms, pauses))
         print("  median %.1f ms of %d runs: ratio %.3f (at most 1.03)" % (m, runs, m / pauses))
-    finally:
-        d.quit()
-        server.close()
 
 
 def picture(site, path):
-    server = page_test.Site(site)
-    d = page_test.browser(tempfile.mkdtemp(prefix="korolevstvo-bench-"))
-    try:
+    with browsing(site) as (server, d):
         d.set_window_size(900, 560)
         d.get(server.base + "?seed=1000&no")
-        run = page_test.Run.__new__(page_test.Run)
-        run.d, run.site = d, server
+        run = page_test.Run.on(d, server)
         for k, inputs in [("1", 0), ("y", 1)]:
             run.wait_input(inputs)
             run.type(k)
@@ -206,9 +201,6 @@ def picture(site, path):
         time.sleep(0.5)
         d.save_screenshot(path)
         print("wrote", path)
-    finally:
-        d.quit()
-        server.close()
 
 
 def main():

@@ -111,13 +111,16 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def browser(downloads):
+def browser(work):
+    """Debian's Chromium, headless, with a fresh profile in work/profile and
+    its downloads in work/downloads."""
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads, exist_ok=True)
     o = webdriver.ChromeOptions()
     o.binary_location = "/usr/bin/chromium"
     args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + tempfile.mkdtemp(prefix="korolevstvo-chromium-"),
-            "--window-size=1280,800"]
+            "--user-data-dir=" + os.path.join(work, "profile"), "--window-size=1280,800"]
     # Chromium's sandbox cannot start as root; anyone else keeps it.
     if os.geteuid() == 0:
         args.append("--no-sandbox")
@@ -152,9 +155,16 @@ class Run:
         self.screens_tool = os.path.join(opts.host, "tests", "web", "web_terminal_screens")
         self.work = tempfile.mkdtemp(prefix="korolevstvo-page-")
         self.downloads = os.path.join(self.work, "downloads")
-        os.mkdir(self.downloads)
         self.site = Site(opts.site)
-        self.d = browser(self.downloads)
+        self.d = browser(self.work)
+
+    @classmethod
+    def on(cls, d, site):
+        """The page's side of a run, on a browser and a server of the caller's
+        (the benchmarks): no tools of the host build."""
+        run = cls.__new__(cls)
+        run.d, run.site = d, site
+        return run
 
     def close(self):
         self.d.quit()
