@@ -295,7 +295,7 @@
   function showNotice(text, extra) {
     notice.textContent = text;
     if (extra) {
-      notice.appendChild(document.createTextNode(" "));
+      if (!text.endsWith("\n")) notice.appendChild(document.createTextNode(" "));
       notice.appendChild(extra);
     }
     notice.hidden = false;
