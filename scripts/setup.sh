@@ -37,16 +37,17 @@ setup_web="make cmake emscripten python3"
 # the menu entry in a terminal on a virtual screen and press its keys; Google
 # Benchmark, so that the clang build compiles the benchmarks too; the browser
 # edition's build and Debian's Chromium with its WebDriver and Selenium, which
-# the browser tests drive the page through.
+# the browser tests drive the page through, and DejaVu Sans Mono, a font of the
+# page's stack, since a minimal Debian has no font at all.
 setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
 clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
 desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev \
-$setup_web chromium chromium-driver python3-selenium"
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core"
 
 # Google Benchmark and libvterm for the benchmarks; the browser edition's
-# build and Chromium for the page's.
+# build, Chromium and a font for the page's.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev \
-$setup_web chromium chromium-driver python3-selenium"
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core"
 
 # librsvg's rsvg-convert, which renders the icon's drawing in pixels.
 setup_icon="librsvg2-bin"
