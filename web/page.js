@@ -431,10 +431,12 @@
     keys.value = "";
   });
   $("game").addEventListener("click", focusKeys);
-  // A key pressed while nothing has the focus (after a click on the bar) is
-  // the game's too.
+  // A key pressed while nothing has the focus, or a button of the bar after a
+  // click, is the game's too; only Enter, Space and Tab stay the button's.
   document.addEventListener("keydown", (e) => {
-    if (e.target !== document.body || plainMode || $("game").hidden) return;
+    if (plainMode || $("game").hidden) return;
+    const onButton = e.target.tagName === "BUTTON" && !["Enter", " ", "Tab"].includes(e.key);
+    if (e.target !== document.body && !onButton) return;
     const seq = sequenceOf(e);
     if (seq === null) return;
     e.preventDefault();
