@@ -96,7 +96,9 @@ def size(site):
 
 
 def clear_storage(d, base):
-    d.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": base.rstrip("/"), "storageTypes": "all"})
+    """The reign the page keeps, so that each load starts a new one."""
+    d.execute_cdp_cmd("Storage.clearDataForOrigin",
+                      {"origin": base.rstrip("/"), "storageTypes": "local_storage"})
 
 
 def load(site, runs):
@@ -107,23 +109,25 @@ def load(site, runs):
         shutil.copy(ROOT / "bench" / "web_floor.html", os.path.join(root, "floor.html"))
         with browsing(root) as (server, d):
             d.execute_cdp_cmd("Network.enable", {})
-            d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
             d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MENU_FRAME})
-            times = {"page": [], "floor": []}
-            for k in range(runs + 1):
-                for name, address in [("page", "?seed=1&no"), ("floor", "floor.html")]:
-                    d.get("about:blank")
-                    clear_storage(d, server.base)
-                    d.get(server.base + address)
-                    t = page_test.wait_for("the menu", lambda: d.execute_script("return window.menuFrameAt"))
-                    if k > 0:  # the first round warms the browser up
-                        times[name].append(t)
-            page, floor = statistics.median(times["page"]), statistics.median(times["floor"])
-            print("  the page:  median %.1f ms of %d loads (%.1f to %.1f)"
-                  % (page, runs, min(times["page"]), max(times["page"])))
-            print("  the floor: median %.1f ms of %d loads (%.1f to %.1f)"
-                  % (floor, runs, min(times["floor"]), max(times["floor"])))
-            print("  ratio %.2f (at most 2)" % (page / floor))
+            # A first visit (the cache off), then a visit again (the files and
+            # the compiled game in the browser's cache).
+            for cache_off, visit in [(True, "the cache off"), (False, "the cache on")]:
+                d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+                times = {"page": [], "floor": []}
+                for k in range(runs + 1):
+                    for name, address in [("page", "?seed=1&no"), ("floor", "floor.html")]:
+                        d.get("about:blank")
+                        clear_storage(d, server.base)
+                        d.get(server.base + address)
+                        t = page_test.wait_for("the menu", lambda: d.execute_script("return window.menuFrameAt"))
+                        if k > 0:  # the first round warms the browser up
+                            times[name].append(t)
+                page, floor = statistics.median(times["page"]), statistics.median(times["floor"])
+                print("  %s: the page median %.1f ms (%.1f to %.1f), the floor %.1f ms (%.1f to %.1f), "
+                      "ratio %.2f (at most 2)"
+                      % (visit, page, min(times["page"]), max(times["page"]), floor,
+                         min(times["floor"]), max(times["floor"]), page / floor))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
