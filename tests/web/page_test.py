@@ -371,15 +371,21 @@ def case_reload(run):
     check(run.stored().count("\n") == 4, "a new reign's journal holds %r" % run.stored())
 
 
-def case_tabs(run):
-    """A second tab of the same browser neither plays nor writes the reign the
-    first one holds; the first goes on."""
+def into_first_year(run):
+    """A new reign at reign_five_years' seed, its first key (the menu's 1)
+    taken; gives the seed, the words and the journal the page then holds."""
     seed, words, _ = run.transcript("reign_five_years")
     run.open(address(seed, words))
     run.wait_input(0)
     run.type("1")
     run.wait_input(1)
-    held = run.stored()
+    return seed, words, run.stored()
+
+
+def case_tabs(run):
+    """A second tab of the same browser neither plays nor writes the reign the
+    first one holds; the first goes on."""
+    seed, words, held = into_first_year(run)
     first = run.d.current_window_handle
     run.d.switch_to.new_window("tab")
     run.open(address(seed, words))
@@ -435,12 +441,7 @@ def case_replay(run):
     """A journal file chosen on the page is replayed on its screen to the
     terminal edition's last screen of --replay; the player's own reign waits
     untouched. A damaged file gets the terminal's one-line message."""
-    seed, words, _ = run.transcript("reign_five_years")
-    run.open(address(seed, words))
-    run.wait_input(0)
-    run.type("1")
-    run.wait_input(1)
-    own = run.stored()
+    seed, words, own = into_first_year(run)
 
     journal = run.record(seed, words, b"1nny", "short")
     term = run.terminal_screens(journal, replay=True)[-1]
