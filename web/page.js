@@ -271,11 +271,34 @@
     return btoa(bin).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   }
 
+  // A journal larger than this is no reign's (fifty years take some 10 KB): a
+  // link or a file that would give more is refused before it fills the memory.
+  const JOURNAL_MAX = 4 << 20;
+
   async function unpack(code) {
     const bin = atob(code.replace(/-/g, "+").replace(/_/g, "/"));
     const bytes = Uint8Array.from(bin, (c) => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    const reader = new Blob([bytes]).stream()
+      .pipeThrough(new DecompressionStream("deflate-raw")).getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > JOURNAL_MAX) {
+        reader.cancel();
+        throw new Error("too large");
+      }
+      parts.push(value);
+    }
+    const out = new Uint8Array(size);
+    let at = 0;
+    for (const p of parts) {
+      out.set(p, at);
+      at += p.length;
+    }
+    return out;
   }
 
   // ---- Bytes as sessionStorage keeps them: one character a byte ----
@@ -488,6 +511,10 @@
   // starts afresh with it, and the reign in the browser waits untouched.
   function replayFile(file) {
     if (!file) return;
+    if (file.size > JOURNAL_MAX) {
+      showNotice("korolevstvo: " + file.name + ": файл слишком велик для журнала");
+      return;
+    }
     file.arrayBuffer().then((buf) => {
       try {
         sessionStorage.setItem(DROPPED, toBinary(new Uint8Array(buf)));
@@ -563,7 +590,8 @@
       try {
         replayText = await unpack(location.hash.slice(LINK_PREFIX.length));
       } catch (e) {
-        showNotice("korolevstvo: ссылка: журнал в ней повреждён");
+        showNotice("korolevstvo: ссылка: " +
+                   (e.message === "too large" ? "журнал в ней слишком велик" : "журнал в ней повреждён"));
       }
     } else if (sessionStorage.getItem(DROPPED) !== null) {
       replayText = fromBinary(sessionStorage.getItem(DROPPED));

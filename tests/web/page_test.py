@@ -10,6 +10,7 @@ plays the same inputs in a pseudo-terminal read through libvterm.
 """
 
 import argparse
+import base64
 import difflib
 import functools
 import http.server
@@ -22,6 +23,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -496,6 +498,17 @@ def case_share(run):
     log = run.d.find_element(By.ID, "log").get_attribute("textContent")
     same_text(log, want, "the link's replay, against --replay --plain,")
     check(run.downloaded() == text, "the journal downloaded from the link is not the reign's")
+
+    # A link that would unpack to more than any reign is refused before it
+    # fills the memory; one that is not a journal gets the reader's message.
+    bomb = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = bomb.compress(b"k 32\n" * (2 << 20)) + bomb.flush()
+    run.d.get("about:blank")
+    run.d.get(link.split("#")[0] + "#r=" + base64.urlsafe_b64encode(packed).decode().rstrip("="))
+    run.wait_notice("korolevstvo: ссылка: журнал в ней слишком велик")
+    run.d.get("about:blank")
+    run.d.get(link.split("#")[0] + "#r=AAAA")
+    run.wait_notice("korolevstvo: ссылка: журнал в ней повреждён")
 
     # On the screen the replay goes at its pace: it has begun.
     run.d.get("about:blank")
