@@ -171,25 +171,44 @@
   // The font size at which 80 columns and 25 rows fill the room the screen
   // has. A cell is a whole number of the device's pixels wide and a row a
   // whole number high, so that the blocks of the title meet without seams.
-  // The font is measured once, at 100px; the rest is arithmetic.
-  function fit() {
-    if ($("game").hidden) return;
-    const room = $("game").getBoundingClientRect();
+  // The font is measured on a canvas and the room taken from the window (the
+  // bar has a height of its own), so that no layout is forced: the page is
+  // laid out once, at the size it is shown at. A notice above the game takes
+  // room of its own, measured.
+  const probe = document.createElement("canvas").getContext("2d");
+
+  function fontMetrics() {
+    probe.font = "100px " + getComputedStyle(screen).fontFamily;
+    const m = probe.measureText("M");
+    if (m.width > 0 && m.fontBoundingBoxAscent > 0)
+      return { advance: m.width / 100, high: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / 100 };
+    // A browser without the font's box: the text itself, laid out.
     const sample = document.createElement("span");
     sample.textContent = "MMMMMMMMMM";
     sample.style.fontSize = "100px";
     screen.appendChild(sample);
     const box = sample.getBoundingClientRect();
     sample.remove();
-    const advance = box.width / 1000 || 0.6; // a cell's width per pixel of font size
-    const high = box.height / 100 || 1.2; // the text's height per pixel of font size
+    return { advance: box.width / 1000 || 0.6, high: box.height / 100 || 1.2 };
+  }
+
+  function room() {
+    if (!notice.hidden) return $("game").getBoundingClientRect();
+    const bar = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--bar")) || 0;
+    return { width: window.innerWidth, height: window.innerHeight - bar };
+  }
+
+  function fit() {
+    if ($("game").hidden) return;
+    const space = room();
+    const { advance, high } = fontMetrics();
     const dpr = window.devicePixelRatio || 1;
-    let cell = Math.floor(Math.min(room.width / COLS, (room.height / ROWS / high) * advance) * dpr) / dpr;
+    let cell = Math.floor(Math.min(space.width / COLS, (space.height / ROWS / high) * advance) * dpr) / dpr;
     let size, row;
     for (;;) {
       size = cell / advance;
       row = Math.ceil(size * high * dpr - 0.01) / dpr;
-      if (row * ROWS <= room.height || cell <= 1 / dpr) break;
+      if (row * ROWS <= space.height || cell <= 1 / dpr) break;
       cell -= 1 / dpr;
     }
     screen.style.fontSize = size + "px";
