@@ -5,8 +5,6 @@
 // a plain start that ends at once, and the check of that journal in memory.
 //
 //     journal [ROUNDS]
-#include "console/journal/journal.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "bench/pty_session.h"
+#include "console/journal/journal_check.h"
 #include "console/program/entry.h"
 #include "tests/run_binary.h"
 #include "tests/support/files.h"
@@ -120,7 +119,7 @@ bool resume_time(const std::string& dir) {
     write_file(cut, bytes);
     Journal j;
     JournalError err;
-    parse_journal(bytes, KOROLEVSTVO_VERSION, &j, &err);
+    parse_journal(bytes, &j, &err);
 
     std::vector<double> resumed, started, checked;
     for (int k = 0; k < RESUMES; ++k) {

@@ -19,7 +19,14 @@ set(KOROLEVSTVO_STANDARD_HEADERS
 set(KOROLEVSTVO_PLATFORM_FOLDERS console/terminal console/plain console/posix console/journal
   console/web)
 
+# korolevstvo_standard_only(target [ALLOW folder...]): the folders after ALLOW
+# are the target's own, which it may include though they hold a platform.
 function(korolevstvo_standard_only target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "ALLOW")
+  set(platform_folders ${KOROLEVSTVO_PLATFORM_FOLDERS})
+  if(ARG_ALLOW)
+    list(REMOVE_ITEM platform_folders ${ARG_ALLOW})
+  endif()
   get_target_property(sources ${target} SOURCES)
   foreach(source ${sources})
     string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
@@ -37,7 +44,7 @@ function(korolevstvo_standard_only target)
                                 "library, and ${target} is built from the standard library alone")
           endif()
         elseif(line MATCHES "\"([^\"]+)\"")
-          foreach(folder ${KOROLEVSTVO_PLATFORM_FOLDERS})
+          foreach(folder ${platform_folders})
             if(CMAKE_MATCH_1 MATCHES "^${folder}/")
               message(FATAL_ERROR "${file}: \"${CMAKE_MATCH_1}\" belongs to a platform, and ${target} "
                                   "is built from the standard library alone")

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/journal/journal_format.h"
 #include "console/journal/journal_mode.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;
     std::string file;
-    int pace_ms = 400;  // a replay on screen: the pause before each input
+    int pace_ms = 400;       // a replay on screen: the pause before each input
+    bool take_over = false;  // --resume: end the frozen game that holds the file
 };
 
 // What the rest of the command line asked for.
@@ -32,9 +32,3 @@ using ConsoleRunner = std::function<int(const ConsoleBody& body)>;
 // cannot be used, with a one-line message naming the file on standard error).
 int run_journal(const JournalOptions& options, const GameStart& start,
                 const ConsoleRunner& on_console);
-
-// Plays the journal's inputs through the game on a console that draws
-// nothing, from a fresh kingdom. True when they fit what the game asks for, in
-// order, up to their end; *exited tells whether the run then left through the
-// main menu's exit. False, with the line at fault, when they do not fit.
-bool check_journal(const Journal& journal, bool* exited, JournalError* err);

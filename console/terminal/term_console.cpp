@@ -62,6 +62,9 @@ class TermConsole : public Console {
     int getch() override;
     std::string read_line() override;
     void delay(int ms) override;
+    int key_within(int ms) override;
+    void drop_typed() override;
+    bool note(std::string_view line) override;
 
     // Ends curses and gives the terminal its mode back; safe to call twice.
     void close();
@@ -77,6 +80,7 @@ class TermConsole : public Console {
     void resize();
     void present();
     void show_notice();
+    void draw_note();
     void forget_drawn();
     void draw_buffer();
     wchar_t shown(char32_t ch);
@@ -103,6 +107,7 @@ class TermConsole : public Console {
     unsigned char in_[256];
     std::size_t in_pos_ = 0, in_len_ = 0;
     std::unordered_map<char32_t, wchar_t> shown_cache_;
+    std::u32string note_;  // a line of the program's own under the game's screen
 };
 
 static TermConsole* the_console = nullptr;
@@ -309,9 +314,32 @@ void TermConsole::present() {
         draw_buffer();
         drawn_gen_ = buf_.generation();
     }
+    draw_note();
     wmove(win_, buf_.cursor_row(), buf_.cursor_col());
     wnoutrefresh(win_);
     doupdate();
+}
+
+// The note stands on the terminal's row under the game's screen, from the
+// screen's first column, cut to the screen's width.
+void TermConsole::draw_note() {
+    const int row = (LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS;
+    if (note_.empty() || row >= LINES) return;
+    std::wstring text;
+    for (const char32_t c : note_) {
+        if (static_cast<int>(text.size()) == ScreenBuffer::COLS) break;
+        text += shown(c);
+    }
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnwstr(stdscr, row, (COLS - ScreenBuffer::COLS) / 2, text.c_str(),
+                static_cast<int>(text.size()));
+    wnoutrefresh(stdscr);
+}
+
+bool TermConsole::note(std::string_view line) {
+    note_ = utf8_decode(line);
+    layout_dirty_ = true;  // drawn with the next update
+    return (LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS < LINES;
 }
 
 // ---- Signals ----
@@ -396,6 +424,53 @@ void TermConsole::read_more() {
 
 void TermConsole::next_key(int* code, char32_t* ch) {
     while (!dec_.next(code, ch)) read_more();
+}
+
+// A key read that gives up after ms: the wait for the terminal is cut to what
+// is left of it, and a sequence begun keeps its own short wait.
+int TermConsole::key_within(int ms) {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + (ms > 0 ? ms : 0);
+    int code = 0;
+    char32_t ch = 0;
+    while (!dec_.next(&code, &ch)) {
+        if (in_pos_ < in_len_) {
+            while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
+            continue;
+        }
+        present();
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+        if (!dec_.pending() && ms >= 0 && left <= 0) return -1;
+        const int wait = dec_.pending() ? KeyDecoder::ESC_WAIT_MS
+                         : ms < 0       ? -1
+                                        : static_cast<int>(left);
+        const int w = wait_fd(STDIN_FILENO, wait);
+        if (w < 0) continue;  // a signal, met by present()
+        if (w == 0) {
+            if (dec_.pending()) dec_.timeout();
+            continue;
+        }
+        const ssize_t n = ::read(STDIN_FILENO, in_, sizeof in_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw GameExit{0};
+        in_pos_ = 0;
+        in_len_ = static_cast<std::size_t>(n);
+    }
+    return code;
+}
+
+// What the terminal sent and no read took: the bytes held here, the keys
+// decoded from them, and what waits in the terminal's input queue.
+void TermConsole::drop_typed() {
+    in_pos_ = in_len_ = 0;
+    dec_.timeout();
+    int code = 0;
+    while (dec_.next(&code)) {
+    }
+    mbs_ = std::mbstate_t{};
+    tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 int TermConsole::getch() {

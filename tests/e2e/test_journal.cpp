@@ -129,7 +129,7 @@ TEST(JournalTerminal, KilledWhereverTheGameWaitsAndResumedTheScreenIsAsItWas) {
             Pty p(record_args(f));
             ASSERT_TRUE(p.wait_for("3. Выход."));
             p.send(keys_of(plan, 0, pt.answer));
-            const std::size_t want = 4 + records_of(plan, pt.answer);
+            const std::size_t want = JournalHeader{}.lines() + records_of(plan, pt.answer);
             ASSERT_TRUE(p.wait_until([&] { return lines_in(f) == want && p.waiting_for_input(); }))
                 << lines_in(f) << " of " << want << "\n"
                 << p.screen_text();
