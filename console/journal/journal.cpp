@@ -277,7 +277,8 @@ struct Recording {
     int fd = -1;
     bool plain = false;
     bool gone_seen = false;
-    // The note about a journal gone, kept past the console it was set on.
+    // The note about a journal gone, for standard error, and whether it was
+    // told there already.
     std::string note;
     bool note_told = false;
 };
@@ -288,11 +289,22 @@ bool tell_on_stderr(const std::string& line) {
     return true;
 }
 
-std::string gone_note(const std::string& path, int gone) {
-    return "korolevstvo: " + shown(path) +
-           (gone == ENOENT ? ": журнал удалён во время игры"
-                           : ": на месте журнала теперь другой файл") +
-           ", и после обрыва эту партию не продолжить";
+bool tell_recording_note() {
+    return recording && tell_on_stderr(recording->note);
+}
+
+// The journal's name no longer leads to it: said under the game's screen in
+// short, and on standard error with the file's name.
+void tell_gone(Recording& rec, int gone) {
+    const bool removed = gone == ENOENT;
+    rec.note =
+        "korolevstvo: " + shown(*rec.path) +
+        (removed ? ": журнал удалён во время игры" : ": на месте журнала теперь другой файл") +
+        "; после обрыва партию не продолжить";
+    rec.console->set_note(removed ? "Журнал партии удалён: после обрыва её уже не продолжить."
+                                  : "На месте журнала теперь другой файл: после обрыва партию не "
+                                    "продолжить.",
+                          rec.plain ? tell_recording_note : nullptr);
 }
 
 void at_checkpoint() {
@@ -301,8 +313,7 @@ void at_checkpoint() {
     if (recording->gone_seen) return;
     if (const int gone = journal_gone(recording->fd, *recording->path)) {
         recording->gone_seen = true;
-        recording->console->set_note(gone_note(*recording->path, gone),
-                                     recording->plain ? tell_on_stderr : nullptr);
+        tell_gone(*recording, gone);
     }
 }
 
@@ -318,7 +329,6 @@ int play_recorded(JournalConsole& jc, FileJournal& file, Recording& rec, bool sh
     if (status == 0 && !jc.interrupted() && file.append(JOURNAL_END_LINE)) file.sync();
     set_checkpoint_handler(nullptr);
     recording = nullptr;
-    rec.note = jc.note();
     rec.note_told = jc.note_told_elsewhere();
     rec.console = nullptr;
     return status;

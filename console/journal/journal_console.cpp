@@ -43,7 +43,7 @@ void JournalConsole::set_replay(int pace_ms) {
     pace_ms_ = pace_ms;
 }
 
-void JournalConsole::set_note(std::string line, bool (*elsewhere)(const std::string&)) {
+void JournalConsole::set_note(std::string line, bool (*elsewhere)()) {
     note_ = std::move(line);
     note_elsewhere_fn_ = elsewhere;
     note_pending_ = true;
@@ -168,7 +168,7 @@ const JournalRecord* JournalConsole::next(bool line) {
             throw JournalError{r->line_no, line ? "клавиша там, где игра ждёт строку ввода"
                                                 : "строка ввода там, где игра ждёт клавишу"};
         ++fed_;
-        if (replay_) replay_wait(pace_ms_);
+        if (replay_) replay_wait(pace_ms_, true);
         skip_ = false;
         return r;
     }
@@ -192,10 +192,12 @@ const JournalRecord* JournalConsole::next(bool line) {
 
 // ---- A replay on screen ----
 
-void JournalConsole::replay_wait(int ms) {
+void JournalConsole::replay_wait(int ms, bool pace) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    const Clock::time_point start = Clock::now();
+    // The pause before an input follows the pace as + and - change it.
     const auto left_ms = [&] {
+        const auto end = start + std::chrono::milliseconds(pace ? pace_ms_ : ms);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     };
@@ -262,7 +264,7 @@ void JournalConsole::record(const std::string& line) {
 void JournalConsole::before_live_read() {
     if (!note_pending_) return;
     note_pending_ = false;
-    if (!out_.note(note_) && note_elsewhere_fn_) note_elsewhere_ = note_elsewhere_fn_(note_);
+    if (!out_.note(note_) && note_elsewhere_fn_) note_elsewhere_ = note_elsewhere_fn_();
 }
 
 int JournalConsole::getch() {
@@ -287,6 +289,6 @@ std::string JournalConsole::read_line() {
 
 void JournalConsole::delay(int ms) {
     if (quiet()) return;
-    if (replay_) return replay_wait(ms);
+    if (replay_) return replay_wait(ms, false);
     below([&] { out_.delay(ms); });
 }

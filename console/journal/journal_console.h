@@ -103,11 +103,10 @@ class JournalConsole : public Console {
     void set_replay(int pace_ms);
 
     // A line of the program's own for the player, shown under the game's
-    // screen before the next live input is read. Where the console below has
-    // no room for it, elsewhere() gets it; failing that it is still pending.
-    void set_note(std::string line, bool (*elsewhere)(const std::string&) = nullptr);
-    // The note, until it was told somewhere (on the screen or elsewhere).
-    const std::string& note() const { return note_; }
+    // screen before the next live input is read; where the console below has
+    // no room for it, elsewhere() is called to tell it another way, and says
+    // whether it could.
+    void set_note(std::string line, bool (*elsewhere)() = nullptr);
     bool note_told_elsewhere() const { return note_elsewhere_; }
 
     // How many of the journal's inputs the game has taken.
@@ -136,8 +135,9 @@ class JournalConsole : public Console {
     bool quiet() const;
     void record(const std::string& line);
     void before_live_read();
-    // A wait of a replay on screen, meeting the keys typed meanwhile.
-    void replay_wait(int ms);
+    // A wait of a replay on screen (the pause before an input, or one of
+    // the game's own), meeting the keys typed meanwhile.
+    void replay_wait(int ms, bool pace);
     void replay_key(int key);
     [[noreturn]] void end_replay(int status);
     // Calls the console below; an exit it throws (the end of input, a signal)
@@ -179,7 +179,7 @@ class JournalConsole : public Console {
     bool skip_ = false;  // Right or Enter: no more waiting until the next input
 
     std::string note_;
-    bool (*note_elsewhere_fn_)(const std::string&) = nullptr;
+    bool (*note_elsewhere_fn_)() = nullptr;
     bool note_elsewhere_ = false;
     bool note_pending_ = false;
 };

@@ -51,7 +51,6 @@ int journal_gone(int fd, const std::string& path) {
     struct stat open_st {
     }, name_st{};
     if (fstat(fd, &open_st) != 0) return 0;
-    if (open_st.st_nlink == 0) return ENOENT;
     if (lstat(path.c_str(), &name_st) != 0) return errno == ENOENT ? ENOENT : 0;
     return name_st.st_dev == open_st.st_dev && name_st.st_ino == open_st.st_ino ? 0 : EEXIST;
 }
