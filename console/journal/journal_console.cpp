@@ -57,7 +57,43 @@ void JournalConsole::keep(Op op) {
     }
     kept_bytes_ += op.text.size();
     kept_.push_back(std::move(op));
-    if (kept_.size() > KEPT_OPS_MAX || kept_bytes_ > KEPT_BYTES_MAX) compact_kept();
+    if (kept_.size() > KEPT_OPS_MAX || kept_bytes_ > KEPT_BYTES_MAX) {
+        if (!trim_kept()) compact_kept();
+    }
+}
+
+// Text that has scrolled off the screen for good: once the drawing since the
+// last cursor move holds a screenful of line breaks, nothing drawn before them
+// is on the screen any more, wherever it stood, and only the text from the
+// line after the screenful's first break on is kept. False when a move comes
+// first.
+bool JournalConsole::trim_kept() {
+    int breaks = 0;
+    for (std::size_t i = kept_.size(); i-- > 0;) {
+        const Op& op = kept_[i];
+        if (op.kind == Op::MOVE || op.kind == Op::CLEAR) return false;
+        if (op.kind == Op::COLOUR) continue;
+        for (std::size_t k = op.text.size(); k-- > 0;) {
+            if (op.text[k] != '\n' || ++breaks <= ScreenBuffer::ROWS) continue;
+            int colour = 7;  // the console's own, before anything set it
+            for (std::size_t j = i; j-- > 0;) {
+                if (kept_[j].kind == Op::COLOUR) {
+                    colour = kept_[j].a;
+                    break;
+                }
+            }
+            std::vector<Op> ops;
+            ops.push_back({Op::CLEAR, 0, 0, {}});
+            ops.push_back({Op::COLOUR, colour, 0, {}});
+            ops.push_back({op.kind, 0, 0, op.text.substr(k + 1)});
+            for (std::size_t j = i + 1; j < kept_.size(); ++j) ops.push_back(std::move(kept_[j]));
+            kept_ = std::move(ops);
+            kept_bytes_ = 0;
+            for (const Op& o : kept_) kept_bytes_ += o.text.size();
+            return true;
+        }
+    }
+    return false;
 }
 
 // The kept drawing replaced by the screen it makes: each row's text in its

@@ -159,6 +159,7 @@ class JournalConsole : public Console {
         std::string text;
     };
     void keep(Op op);
+    bool trim_kept();
     void compact_kept();
 
     Console& out_;

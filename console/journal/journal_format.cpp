@@ -110,6 +110,13 @@ std::string escape_typed(std::string_view typed) {
 }
 
 bool unescape_typed(std::string_view text, std::string* typed) {
+    // Most typed lines are printable ASCII without a backslash: as they stand.
+    bool plain = true;
+    for (const char c : text) plain = plain && c >= 0x20 && c < 0x7F && c != '\\';
+    if (plain) {
+        typed->assign(text);
+        return true;
+    }
     typed->clear();
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] != '\\') {
