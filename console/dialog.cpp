@@ -53,7 +53,11 @@ int32_t min(int32_t a, int32_t b) {
 }
 
 void wait_key() {
-    if (con().getch() == 0) con().getch();
+    wait_key(con());
+}
+
+void wait_key(Console& c) {
+    if (c.getch() == 0) c.getch();
 }
 
 void key_pause(const char* text) {

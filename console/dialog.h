@@ -23,8 +23,12 @@ int32_t min(int32_t a, int32_t b);
 // Prints text, then waits for one key (an extended key is taken whole).
 void key_pause(const char* text = "\n\nНажмите любую клавишу...");
 
-// Waits for one key, taken whole, without a text.
+class Console;
+
+// Waits for one key, taken whole, without a text: of the game's console, or
+// of the console given (a console that stands in front of another).
 void wait_key();
+void wait_key(Console& c);
 
 // ---- The number reader's parts, pure ----
 

@@ -23,9 +23,11 @@ struct GameStart {
     bool show_title = true;
 };
 
-// Runs body on the console the command line chose (terminal: true for the
-// curses terminal), set up and closed around it; gives body's status.
+// The run on a console (terminal: true for the curses terminal, false for the
+// plain stream); gives the exit status.
 using ConsoleBody = std::function<int(Console& console, bool terminal)>;
+// Opens the console the command line chose, runs body on it, closes it
+// again, and gives body's status.
 using ConsoleRunner = std::function<int(const ConsoleBody& body)>;
 
 // The whole run with a journal; gives the exit status (2 for a journal that

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/dialog.h"
 #include "console/journal/journal_mode.h"
 #include "console/screen_buffer.h"
 #include "console/utf8.h"
@@ -217,7 +218,7 @@ const JournalRecord* JournalConsole::next(bool line) {
             // A key typed before the line shows does not answer it.
             out_.drop_typed();
             out_.write("\n\nЗапись окончена. Нажмите любую клавишу...");
-            if (out_.getch() == 0) out_.getch();
+            wait_key(out_);
             end_replay(0);
         case AtEnd::LIVE:
             go_live();

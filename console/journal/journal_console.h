@@ -140,8 +140,8 @@ class JournalConsole : public Console {
     void replay_wait(int ms, bool pace);
     void replay_key(int key);
     [[noreturn]] void end_replay(int status);
-    // Calls the console below; an exit it throws (the end of input, a signal)
-    // marks the run as interrupted on its way out.
+    // Calls the console below; whatever it throws (the exit at the end of
+    // input, on a signal) marks the run as interrupted on its way out.
     template <typename Call>
     auto below(Call call) {
         try {

@@ -2,23 +2,36 @@
 // language the user's locale asks for, as the system describes it.
 #include "console/posix/system_error.h"
 
-#include <locale.h>
-#include <string.h>
+#include <langinfo.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
+std::string current(int category) {
+    const char* name = std::setlocale(category, nullptr);
+    return name ? name : "C";
+}
+
 // The system's description of err in the language of the user's locale,
 // written in UTF-8 as the rest of our messages are, whatever the locale's
-// character set; the program's own locale is not touched.
+// character set: for the moment of the call the messages follow the user's
+// locale and the characters are UTF-8, then both are as they were.
 std::string described(int err) {
-    locale_t base = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    locale_t loc = base ? newlocale(LC_MESSAGES_MASK, "", base) : static_cast<locale_t>(0);
-    if (!loc && base) freelocale(base);
-    if (!loc) return strerror(err);
-    std::string s = strerror_l(err, loc);
-    freelocale(loc);
+    const std::string messages = current(LC_MESSAGES), ctype = current(LC_CTYPE);
+    std::setlocale(LC_MESSAGES, "");
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) {
+        // Without C.UTF-8 the user's own set serves if it is UTF-8; any
+        // other would give bytes of another set, and English is said instead.
+        std::setlocale(LC_CTYPE, "");
+        if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_MESSAGES, "C");
+    }
+    std::string s = std::strerror(err);
+    std::setlocale(LC_CTYPE, ctype.c_str());
+    std::setlocale(LC_MESSAGES, messages.c_str());
     return s;
 }
 
