@@ -16,6 +16,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "reign/reign.h"
+#include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "tests/support/fresh_game.h"

@@ -22,9 +22,9 @@
 #include "console/journal/journal_check.h"
 #include "console/program/entry.h"
 #include "console/version.h"
-#include "tests/run_binary.h"
 #include "tests/support/files.h"
-#include "tests/varied_player.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/varied_player.h"
 
 namespace {
 
@@ -162,9 +162,8 @@ void write_big(const std::string& path, const std::string& head, const std::stri
 }
 
 bool huge_files(const std::string& dir) {
-    const std::string header =
-        "korolevstvo-journal 2\nrules " + std::to_string(KOROLEVSTVO_RULES) + "\ngame " +
-        KOROLEVSTVO_VERSION + "\nseed 1000\ntitle no\n";
+    const std::string header = "korolevstvo-journal 2\nrules " + std::to_string(KOROLEVSTVO_RULES) +
+                               "\ngame " + KOROLEVSTVO_VERSION + "\nseed 1000\ntitle no\n";
     struct Case {
         const char* what;
         const char* file;
@@ -172,10 +171,11 @@ bool huge_files(const std::string& dir) {
         const char* mode;
     };
     const Case cases[] = {
-        {"a journal of keys the main menu passes over, resumed", "keys", header, "k 32\n", "--resume"},
+        {"a journal of keys the main menu passes over, resumed", "keys", header, "k 32\n",
+         "--resume"},
         {"the same, replayed in plain text", "keys", header, "k 32\n", "--replay"},
-        {"an amount asked again and again, resumed", "amounts", header + "k 49\nk 121\nk 51\nk 50\n",
-         "l 99999999\n", "--resume"},
+        {"an amount asked again and again, resumed", "amounts",
+         header + "k 49\nk 121\nk 51\nk 50\n", "l 99999999\n", "--resume"},
         {"newlines (no journal), refused", "newlines", "", "\n", "--resume"},
         {"a journal with one line of 100 MB, refused", "line", header + "l ", "1", "--resume"},
     };

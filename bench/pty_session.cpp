@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <thread>
 
 #include "console/utf8.h"
+#include "tests/pty/pty_start.h"
 #include "tests/pty/vterm_cells.h"
 
 double median(std::vector<double> v) {
@@ -25,22 +25,9 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-namespace {
-
-// libvterm's answers to the program's queries go back to it.
-void vterm_output(const char* s, std::size_t len, void* user) {
-    const int fd = *static_cast<int*>(user);
-    if (fd >= 0) {
-        const ssize_t w = ::write(fd, s, len);
-        (void)w;
-    }
-}
-
-}  // namespace
-
 PtySession::PtySession(const std::vector<std::string>& argv) {
     // Everything the child needs is made before the fork.
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8"};
+    std::vector<std::string> env = pty_environment();
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -49,11 +36,9 @@ PtySession::PtySession(const std::vector<std::string>& argv) {
     for (std::string& a : args) argp.push_back(a.data());
     argp.push_back(nullptr);
 
-    vt_ = vterm_new(ROWS, COLS);
-    vterm_set_utf8(vt_, 1);
+    vt_ = new_pty_vterm(ROWS, COLS, &master_);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
-    vterm_output_set_callback(vt_, vterm_output, &master_);
 
     struct winsize ws {};
     ws.ws_row = ROWS;

@@ -50,9 +50,9 @@ class PtySession {
     static constexpr int ROWS = 25;
     static constexpr int COLS = 80;
 
-    // Starts argv[0] with the rest of argv in an 80x25 pseudo-terminal, with
-    // TERM=xterm-256color and LANG=C.UTF-8. started() is the moment just
-    // before the program was forked.
+    // Starts argv[0] with the rest of argv in an 80x25 pseudo-terminal, in
+    // the fixed environment of tests/pty/pty_start.h (TERM=xterm-256color,
+    // LANG=C.UTF-8). started() is the moment just before the program was forked.
     explicit PtySession(const std::vector<std::string>& argv);
     ~PtySession();
     PtySession(const PtySession&) = delete;

@@ -1,6 +1,8 @@
 // The console the game talks through: an 80x25 text screen with a cursor, raw
-// keys and typed lines. Two backends stand behind it: the curses terminal and a
-// plain text stream (pipes, scripts, screen readers and the tests).
+// keys and typed lines. A platform stands behind it: the curses terminal
+// (console/terminal/) or a plain text stream (console/plain/: pipes, scripts,
+// screen readers and the tests); a journal's console (console/journal/) wraps
+// either.
 #pragma once
 
 #include <string>
@@ -10,9 +12,10 @@
 constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_ROWS = 25;
 
-// Thrown by a backend when the program must end at once: the input has ended or
-// the terminal has gone (status 0), curses could not make the game's 80x25
-// window (1), or a signal asked to stop (128 + signal). It unwinds to the
+// Thrown by a console when the program must end at once: the input has ended,
+// the terminal has gone or a replayed journal is over (status 0), curses could
+// not make the game's 80x25 window or an input could not be written to the
+// journal (1), or a signal asked to stop (128 + signal). It unwinds to the
 // entry, which restores the terminal and exits with the status.
 struct GameExit {
     int status;

@@ -1,4 +1,5 @@
-// The numbered menu: items drawn at a column, one per row, chosen by a digit key.
+// The dialogue's key questions: the numbered menu, the yes/no question and the
+// key pauses.
 #include "console/dialog.h"
 
 #include <cstring>
@@ -34,22 +35,18 @@ int32_t menu(int32_t c, const char* s, int16_t x, int16_t y) {
     }
 }
 
-int32_t get_choice() {
+bool get_choice() {
     for (;;) {
         const int ch = con().getch();
         if (ch == 'y' || ch == 'Y') {
             prn("ДА");
-            return 1;
+            return true;
         }
         if (ch == 'n' || ch == 'N') {
             prn("НЕТ");
-            return 0;
+            return false;
         }
     }
-}
-
-int32_t min(int32_t a, int32_t b) {
-    return a <= b ? a : b;
 }
 
 void wait_key() {

@@ -9,16 +9,14 @@
 // row y, and returns the number of the item whose digit key is pressed.
 int32_t menu(int32_t c, const char* s, int16_t x, int16_t y);
 
-// Waits for y/Y (prints "ДА", gives 1) or n/N (prints "НЕТ", gives 0).
-int32_t get_choice();
+// Waits for y/Y (prints "ДА", gives true) or n/N (prints "НЕТ", gives false).
+bool get_choice();
 
 // Reads typed words until one is a number of 0 or more, and gives it.
 int32_t get_chislo();
 
 // Asks again while the amount entered is more than the amount available.
 int32_t check_enter(int32_t v_old, int32_t v_new);
-
-int32_t min(int32_t a, int32_t b);
 
 // Prints text, then waits for one key (an extended key is taken whole).
 void key_pause(const char* text = "\n\nНажмите любую клавишу...");

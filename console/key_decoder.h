@@ -10,6 +10,7 @@
 // keys, each of which arrives after a 0.
 namespace pc_key {
 constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, ESC = 27;
+constexpr int CTRL_D = 4, CTRL_U = 21, CTRL_W = 23;
 constexpr int F1 = 59;  // F1 to F10 are 59 to 68
 constexpr int F11 = 133;
 constexpr int F12 = 134;

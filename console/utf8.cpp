@@ -47,6 +47,10 @@ std::u32string utf8_decode(std::string_view s) {
     return out;
 }
 
+int text_columns(std::string_view s) {
+    return static_cast<int>(utf8_decode(s).size());
+}
+
 std::vector<std::string_view> utf8_characters(std::string_view s) {
     std::vector<std::string_view> out;
     for (std::size_t i = 0; i < s.size();) {

@@ -22,6 +22,10 @@ std::size_t utf8_sequence_at(std::string_view s, std::size_t i);
 std::u32string utf8_decode(std::string_view s);
 std::string utf8_encode(char32_t cp);
 
+// The screen columns UTF-8 text takes: one to a character, as every character
+// of the game's texts is one column wide.
+int text_columns(std::string_view s);
+
 // The characters of UTF-8 text, each a piece of its own; a malformed byte is a
 // piece alone, as it is one U+FFFD when decoded.
 std::vector<std::string_view> utf8_characters(std::string_view s);

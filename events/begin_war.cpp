@@ -3,12 +3,20 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/tovary.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
 
 constexpr int32_t MERCENARY_PAY = 100;
+
+// One line of the spoils or the losses: 10 to 99 per cent of the holding,
+// added to it after a victory, taken from it after a defeat.
+static void spoil(bool victory, int32_t& holding, const char* line) {
+    const int32_t cur = share(holding, 10 + random(90));
+    holding = victory ? sat_add(holding, cur) : sat_sub(holding, cur);
+    prn(line, cur);
+}
 
 // Fights one war. Mobilised peasants and mercenaries fight only for this war:
 // the peasants stay on the land and the mercenaries never join the guard. The
@@ -25,8 +33,7 @@ void begin_war() {
     prn("\nРазведка доносит о предполагаемой численности войск врага: %li солдат.", ras);
 
     prn("\nВаши силы: %li солдат. Объявляете мобилизацию крестьян (y/n)? ", your_men);
-    int32_t n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         cur = share(cur_krest, 50 + random(50));
         prn("\nМобилизовано %li человек. В народе растет недовольство!", cur);
         your_men = sat_add(your_men, cur);
@@ -34,8 +41,7 @@ void begin_war() {
 
     prn("\nЕсть возможность завербовать наемников на время этой войны.");
     prn("\nОдин наемник стоит 100 рублей. Будете вербовать (y/n)? ");
-    n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         prn("\nСколько наемников хотите нанять (в казне - %li руб.): ", cur_money);
         cur = get_chislo();
         cur = check_enter(cur_money / MERCENARY_PAY, cur);
@@ -53,18 +59,14 @@ void begin_war() {
     // An own soldier weighs two of the enemy's; a draw of exactly twice the
     // own troops is still a victory.
     const int64_t own = 2 * int64_t{your_men};
-    n = random(sat32(enemy_men + own));
+    const int32_t n = random(sat32(enemy_men + own));
     const bool victory = n <= own;
 
     if (victory)
         prn("\n\nВы победили! Ваша армия захватила трофеи:");
     else
         prn("\n\nВы проиграли... Ваши потери в этой войне:");
-    for (int k = 0; k < TOVARY; ++k) {
-        if (victory && k == TOVAR_GUARD) break;
-        int32_t& holding = *tovary[k].holding;
-        cur = share(holding, 10 + random(90));
-        holding = victory ? sat_add(holding, cur) : sat_sub(holding, cur);
-        prn(tovary[k].line, cur);
-    }
+    spoil(victory, cur_money, MONEY_LINE);
+    for (int k = 0; k < TOVARY; ++k)
+        if (!victory || k != TOVAR_GUARD) spoil(victory, *tovary[k].holding, tovary[k].line);
 }

@@ -11,8 +11,7 @@
 // and travels as for_kar; gives 1 when a caravan set out, 0 when declined.
 int32_t snarad_kar() {
     prn("\n\nЗаморский купец предлагает снарядить караван. Вы согласны (y/n): ");
-    const int32_t n = get_choice();
-    if (n == 0) return 0;
+    if (!get_choice()) return 0;
     prn("\nВ казне - %li руб, сколько на караван: ", cur_money);
     int32_t cur = get_chislo();
     cur = check_enter(cur_money, cur);

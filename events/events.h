@@ -36,7 +36,7 @@ void koroleva_prosit();
 void begin_war();
 
 // ---- Illness ----
-// The king falls ill in year i; returns 1 when he dies.
-int32_t korol_bolen(int32_t i);
+// The king falls ill in year god; returns 1 when he dies.
+int32_t korol_bolen(int32_t god);
 // The shaman's last chance; returns 1 when the king dies.
 int32_t shaman();

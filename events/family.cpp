@@ -3,7 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/tovary.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -13,11 +13,11 @@ static int32_t feast_cost() {
     return share(cur_money, 20 + random(40));
 }
 
-// One line of the dowry: 10 to 99 per cent of the king's own holding of good k.
-static int32_t dowry(int k) {
+// One line of the dowry: 10 to 99 per cent of the king's own holding.
+static int32_t dowry(int32_t holding, const char* line) {
     const int32_t p = 10 + random(90);
-    const int32_t cur = share(*tovary[k].holding, p);
-    prn(tovary[k].line, cur);
+    const int32_t cur = share(holding, p);
+    prn(line, cur);
     return cur;
 }
 
@@ -27,16 +27,12 @@ static int32_t dowry(int k) {
 void sosed_marry() {
     prn("\n\nСоседний король сватает за Вас свою дочку.");
     prn("\nВ приданное он предлагает:");
-    const int32_t prid_money = dowry(0);
-    const int32_t prid_gold = dowry(1);
-    const int32_t prid_land = dowry(2);
-    const int32_t prid_zerno = dowry(3);
-    const int32_t prid_krest = dowry(4);
-    const int32_t prid_guard = dowry(5);
+    const int32_t prid_money = dowry(cur_money, MONEY_LINE);
+    int32_t prid[TOVARY];
+    for (int k = 0; k < TOVARY; ++k) prid[k] = dowry(*tovary[k].holding, tovary[k].line);
 
     prn("\n\nВы согласны (y/n): ");
-    const int32_t n = get_choice();
-    if (n == 0) {
+    if (!get_choice()) {
         prn("\n\nАх так?!! Вы пренебрегаете моим предложением?\?! Готовьтесь к ВОЙНЕ!");
         fl_mar_war = 1;
         return;
@@ -45,11 +41,7 @@ void sosed_marry() {
     prn("\n\nПоздравляю. На свадебный пир потрачено %li руб.", cur);
     cur_money -= cur;
     cur_money = sat_add(cur_money, prid_money);
-    cur_gold = sat_add(cur_gold, prid_gold);
-    cur_land = sat_add(cur_land, prid_land);
-    cur_zerno = sat_add(cur_zerno, prid_zerno);
-    cur_krest = sat_add(cur_krest, prid_krest);
-    cur_guard = sat_add(cur_guard, prid_guard);
+    for (int k = 0; k < TOVARY; ++k) *tovary[k].holding = sat_add(*tovary[k].holding, prid[k]);
     fl_marry = 1;
 }
 
@@ -65,8 +57,8 @@ void rodilsa_sin() {
 // share of the treasury and the king is free to marry again.
 void dead_wife() {
     prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
-    const int32_t n = get_choice();
-    if (n == 0) prn("\nХоть Вы и не приняли гонца, но печальная весть все равно дошла до Вас.");
+    if (!get_choice())
+        prn("\nХоть Вы и не приняли гонца, но печальная весть все равно дошла до Вас.");
     prn("\nВеликое несчастье! Умерла королева! Овдовевший монарх безутешен!");
     const int32_t cur = feast_cost();
     prn("\nНа похороны королевы потрачено %li руб.", cur);
@@ -79,23 +71,17 @@ void dead_wife() {
 void koroleva_prosit() {
     // The ball is drawn only when no dress is asked for: a dress comes 15 times
     // in 100, a ball 12.75 (15 of the remaining 85), never both in one year.
-    int32_t n = random(100);
-    const bool dress = n < 15;
-    if (!dress) {
-        n = random(100);
-        if (n >= 15) return;
-    }
+    const bool dress = random(100) < 15;
+    if (!dress && random(100) >= 15) return;
     prn("\n\nПрибыл гонец от королевы. Впустить (y/n)? ");
-    n = get_choice();
-    if (n == 0) return;
+    if (!get_choice()) return;
 
     const int32_t cur = share(cur_money, 1 + random(30));
     if (dress)
         prn("\nКоролева просит %li руб. на новое платье. Выделить средства (y/n)? ", cur);
     else
         prn("\n\nКоролева просит %li руб., чтобы устроить бал. Выделить средства (y/n)? ", cur);
-    n = get_choice();
-    if (n != 0) {
+    if (get_choice()) {
         prn("\nКоролева благодарит Вас /лично и ОЧЕНЬ горячо... :-) /");
         cur_money -= cur;
     } else if (dress) {

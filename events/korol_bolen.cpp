@@ -7,18 +7,17 @@
 #include "state/random.h"
 #include "state/state.h"
 
-// The king falls ill in year i. The doctor asks 1 to 30 per cent of the treasury,
+// The king falls ill in year god. The doctor asks 1 to 30 per cent of the treasury,
 // paid whatever comes of it; a cure fails 5 times in 100, an untreated illness
-// turns grave 2*i times in 100, and then the shaman decides. Gives 1 when the
+// turns grave 2*god times in 100, and then the shaman decides. Gives 1 when the
 // king died.
-int32_t korol_bolen(int32_t i) {
+int32_t korol_bolen(int32_t god) {
     const int32_t cur = share(cur_money, 1 + random(30));
     prn("\n\nВы заболели! За лечение лекарь просит %li рублей.", cur);
     prn("\nВы можете выздороветь сами, но можете и не выздороветь...");
     prn("\nБудете лечиться (y/n)? ");
-    const int32_t n = get_choice();
     int32_t fl = 0;
-    if (n != 0) {
+    if (get_choice()) {
         cur_money -= cur;
         const int32_t n2 = random(100);
         if (n2 < 5) {
@@ -29,7 +28,7 @@ int32_t korol_bolen(int32_t i) {
         }
     } else {
         const int32_t n2 = random(100);
-        if (n2 < 2 * int64_t{i}) {
+        if (n2 < 2 * int64_t{god}) {
             prn("\nЯ же Вас предупреждал! Болезнь обострилась, Вы присмерти!");
             fl = shaman();
         } else {
@@ -47,9 +46,8 @@ int32_t shaman() {
     const int32_t cur = share(cur_money, 1 + random(40));
     prn("\nНо за это он требует половину Вашего золота и %li руб.", cur);
     prn("\nВы согласны (y/n)? ");
-    const int32_t n = get_choice();
     int32_t fl = 0;
-    if (n != 0) {
+    if (get_choice()) {
         cur_money -= cur;
         cur_gold -= cur_gold / 2;  // of an odd amount the king keeps the larger half
         const int32_t n2 = random(100);

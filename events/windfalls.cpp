@@ -2,21 +2,25 @@
 // with part of what he stole.
 #include "console/prn.h"
 #include "events/events.h"
-#include "events/tovary.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
 
-// A relative dies: each holding grows by its own share of 10 to 99 per cent,
-// drawn just before that holding is reckoned.
+// One holding's part of an inheritance: a share of 10 to 99 per cent of it,
+// drawn just before it is reckoned.
+static void inherit(int32_t& holding, const char* line) {
+    const int32_t n = random(90) + 10;
+    const int32_t cur = share(holding, n);
+    holding = sat_add(holding, cur);
+    prn(line, cur);
+}
+
+// A relative dies: the treasury and then each good grow by a share of their own.
 void nasledstvo() {
     prn("\n\nУмер Ваш дальний родственник. Вы получили наследство в размере:");
-    for (const Tovar& g : tovary) {
-        const int32_t n = random(90) + 10;
-        const int32_t cur = share(*g.holding, n);
-        *g.holding = sat_add(*g.holding, cur);
-        prn(g.line, cur);
-    }
+    inherit(cur_money, MONEY_LINE);
+    for (const Tovar& t : tovary) inherit(*t.holding, t.line);
 }
 
 // The police catch the vizier: 50 to 99 per cent of his latest theft comes back

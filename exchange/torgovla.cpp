@@ -4,32 +4,11 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "exchange/exchange.h"
+#include "exchange/tovary.h"
 #include "state/arith.h"
 #include "state/state.h"
 
 namespace {
-
-// What one item of the goods menu trades (a tovar), and the words it is asked with.
-struct Tovar {
-    int32_t* holding;
-    const int32_t* price;
-    const char* suffix;  // follows the operation question
-    const char* buy;
-    const char* sell;
-};
-
-const Tovar tovary[5] = {
-    {&cur_gold, &cur_pr_gold, " с золотом: ", "\n\nСколько килограммов золота желаете купить: ",
-     "\n\nСколько килограммов золота желаете продать: "},
-    {&cur_land, &cur_pr_land, " с землей: ", "\n\nСколько гектаров земли желаете купить: ",
-     "\n\nСколько гектаров земли желаете продать: "},
-    {&cur_zerno, &cur_pr_zerno, " с зерном: ", "\n\nСколько тонн зерна желаете купить: ",
-     "\n\nСколько тонн зерна желаете продать: "},
-    {&cur_krest, &cur_pr_krest, " с крестьянами: ", "\n\nСколько душ крестьян желаете купить: ",
-     "\n\nСколько душ крестьян желаете продать: "},
-    {&cur_guard, &cur_pr_guard, " с гвардией: ", "\n\nСколько гвардейцев желаете нанять: ",
-     "\n\nСколько гвардейцев желаете продать: "},
-};
 
 // Rows of the exchange screen below the board (rows 1 to 10).
 constexpr int16_t GOODS_MENU_ROW = 13;

@@ -14,9 +14,7 @@
 // king must allot by hand, limited only by the grain there is.
 void choice_zerno() {
     prn("\n\nЖелаете сами распределить расход зерна (y/n): ");
-    int32_t n = get_choice();
-
-    if (n == 0) {
+    if (!get_choice()) {
         // Formed in 64 bits: a norm beyond the 32-bit range is simply more
         // than any granary holds.
         const int64_t eat = (int64_t{cur_krest} + cur_guard) * ed_eat;
@@ -27,7 +25,6 @@ void choice_zerno() {
             prn("\n\nНе могу самостоятельно распределить зерно.");
             prn("\nНе хватает зерна на посев и еду по полной норме.");
             prn("\nПожалуйста, распределите зерно лично.");
-            n = 1;
         } else {
             cur_zerno = cur_zerno - for_eat - for_posev;
             prn("\n\nВыделено зерна: на еду - %li тонн, на посев - %li тонн.", for_eat, for_posev);

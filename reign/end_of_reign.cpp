@@ -30,8 +30,8 @@ const char* verdict(int32_t score) {
 }
 
 // The end screen: the cause, the final state, the score and its verdict.
-void end_of_reign(int32_t i) {
-    if (i > LAST_YEAR) i = LAST_YEAR;
+void end_of_reign(int32_t god) {
+    if (god > LAST_YEAR) god = LAST_YEAR;
     con().clrscr();
     fl_end = 1;
     if (fl_r == 0) {
@@ -40,10 +40,10 @@ void end_of_reign(int32_t i) {
         prn("Голодающий народ ВОССТАЛ и свергнул нерадивого правителя!!!");
         prn("\nПоздравляю Вас, батенька, с РЕВОЛЮЦИЕЙ, ха-ха...\n");
     }
-    prn_sost(i);
+    prn_sost(god);
     prn("\n\nЗа ваше состояние Вам даются следующее количество очков:");
-    ochki = make_ochki(i);
-    prn_ochki(i);
+    ochki = make_ochki(god);
+    prn_ochki(god);
     prn("\nОбщая сумма Ваших очков: %li", ochki);
     prn("\n\nНу что ж... Поздравляю с успешным (?) окончанием игры.");
     prn(verdict(ochki));

@@ -17,8 +17,9 @@
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "the revolution draw needs an extended-precision long double");
 
-// Step 1: tells the people's verdict on the food ratio f. Returns 1 when they
-// rise, drawing the chance only in the band from 0.4 up to 0.7.
+// Tells the people's verdict on their ration f, the food allotted against what
+// every mouth needs. Returns 1 when they rise; the chance is drawn only in the
+// band from 0.4 up to 0.7.
 static int32_t food_verdict() {
     const int32_t mouths = sat_add(cur_krest, cur_guard);
     const double f1 = for_eat;

@@ -12,12 +12,12 @@
 
 // One year from the status report to the ball. Returns false when the reign
 // ended within the year.
-bool play_year(int32_t i) {
+bool play_year(int32_t god) {
     int32_t n = 0;
 
     con().clrscr();
-    prn_sost(i);
-    if (i > 1) visir_message();
+    prn_sost(god);
+    if (god > 1) visir_message();
 
     if (fl_kar == 5) {
         pribil_kar();
@@ -89,8 +89,8 @@ bool play_year(int32_t i) {
     if (fl_marry == 1) koroleva_prosit();
 
     n = random(100);
-    if (2 * i > n) {
-        fl_end = korol_bolen(i);
+    if (2 * god > n) {
+        fl_end = korol_bolen(god);
         key_pause();
         if (fl_end != 0) return false;
     }
@@ -115,14 +115,14 @@ bool play_year(int32_t i) {
 void new_game() {
     con().clrscr();
     beg_init();
-    int32_t i = 1;
+    int32_t god = 1;
     fl_kar = fl_marry = fl_end = fl_vis = fl_mar_war = build_xram = for_xram = 0;
     for (;;) {
         checkpoint();  // a year begins: what was typed so far may be made durable
-        if (!play_year(i)) break;
-        ++i;
+        if (!play_year(god)) break;
+        ++god;
         key_pause();
-        if (i > LAST_YEAR) break;
+        if (god > LAST_YEAR) break;
     }
-    end_of_reign(i);
+    end_of_reign(god);
 }

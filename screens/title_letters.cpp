@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "console/utf8.h"
 
@@ -151,10 +152,6 @@ std::vector<std::string> shift_half_row(const std::vector<std::string>& rows) {
         above = cur;
     }
     return out;
-}
-
-int text_columns(std::string_view row) {
-    return static_cast<int>(utf8_decode(row).size());
 }
 
 const TitleWord& title_upper() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 // One word of the title in its two phases: rows of UTF-8 text, all of one width.
@@ -30,6 +29,3 @@ std::vector<std::string> glyph_rows(const std::vector<std::string>& pixels);
 // half of row r - 1 (nothing above row 0) and as its lower half the upper half
 // of row r. The lower half of the last row falls away.
 std::vector<std::string> shift_half_row(const std::vector<std::string>& rows);
-
-// The screen columns a row of UTF-8 text takes: one to a character.
-int text_columns(std::string_view row);

@@ -6,34 +6,48 @@
 #   setup=play   building and running the game (scripts/play)
 #   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
 #   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
+#   setup=icon   rendering the menu entry's icon (scripts/icon)
 #
 # Unset, it installs what setup=test does.
+
+# As in the scripts that source it: stop at the first error or unset variable.
+set -eu
 
 # The game: a C++20 compiler, CMake and ncursesw. Nothing else at run time:
 # terminfo comes with every Debian system (ncurses-base) and so does the
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
 
-# googletest for the tests; libvterm, the terminal emulator that the
+# googletest for the tests; clang-format and shellcheck, which hold the C++
+# files and the scripts to the house style; libvterm, the terminal emulator that the
 # end-to-end tests read the real program's screen through, found with
 # pkg-config; clang and its sanitizer and fuzzer runtime for the clang build
 # and the fuzz target; locales for localedef, which the tests make the legacy
 # Cyrillic locales with; the package check's tools: file and dpkg-dev for
 # dpkg-shlibdeps, debhelper, fakeroot and lintian to build and check the
-# package, man-db and mandoc to format and check the manual pages; Google
+# package, man-db and mandoc to format and check the manual pages,
+# desktop-file-utils to validate the menu entry, rsvg-convert to render its
+# icon again, autopkgtest to run the package's own tests, devscripts for
+# hardening-check, and xterm, Xvfb, x11-utils (xwininfo) and xdotool to open
+# the menu entry in a terminal on a virtual screen and press its keys; Google
 # Benchmark, so that the clang build compiles the benchmarks too.
-setup_test="$setup_play pkg-config googletest libgtest-dev libvterm-dev clang libclang-rt-14-dev \
-locales file dpkg-dev debhelper fakeroot lintian man-db mandoc libbenchmark-dev"
+setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
+clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
+desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev"
 
 # Google Benchmark and libvterm for the benchmarks.
 setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
+
+# librsvg's rsvg-convert, which renders the icon's drawing in pixels.
+setup_icon="librsvg2-bin"
 
 case "${setup:-test}" in
     play) setup_need="$setup_play" ;;
     test) setup_need="$setup_test" ;;
     bench) setup_need="$setup_bench" ;;
+    icon) setup_need="$setup_icon" ;;
     *)
-        echo "setup.sh: unknown set '$setup' (play, test or bench)" >&2
+        echo "setup.sh: unknown set '$setup' (play, test, bench or icon)" >&2
         exit 2
         ;;
 esac
@@ -55,7 +69,8 @@ if [ -n "$setup_missing" ]; then
     fi
     $setup_sudo apt-get update -qq
     # The packages' recommendations are not needed by any command here.
+    # shellcheck disable=SC2086 # the list is split into its packages on purpose
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
-unset setup_play setup_test setup_bench setup_need setup_missing setup_sudo setup_p
+unset setup_play setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p

@@ -17,6 +17,11 @@ constexpr int32_t share(int32_t x, int64_t p) {
     return sat32(int64_t{x} * p / 100);
 }
 
+// The smaller of two amounts.
+constexpr int32_t min(int32_t a, int32_t b) {
+    return a <= b ? a : b;
+}
+
 // The sum and difference of two amounts, saturated.
 constexpr int32_t sat_add(int32_t a, int64_t b) {
     return sat32(int64_t{a} + b);

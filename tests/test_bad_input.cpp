@@ -4,7 +4,6 @@
 // while the game goes on exactly as with a clean answer.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,33 +12,14 @@
 #include "console/dialog.h"
 #include "events/events.h"
 #include "exchange/exchange.h"
-#include "harness.h"
-#include "player.h"
 #include "reign/reign.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
+#include "tests/support/player.h"
 
 namespace {
-
-// ---- The kingdom after a run, to tell that junk changed nothing ----
-
-struct Kingdom {
-    std::array<int64_t, 25> v;
-    bool operator==(const Kingdom&) const = default;
-};
-
-Kingdom kingdom() {
-    return {{cur_money,    cur_gold,    cur_land,    cur_zerno,    cur_krest,
-             cur_guard,    cur_pr_gold, cur_pr_land, cur_pr_zerno, cur_pr_krest,
-             cur_pr_guard, for_kar,     for_xram,    build_xram,   for_eat,
-             for_posev,    fl_r,        fl_end,      fl_kar,       fl_marry,
-             fl_vis,       fl_mar_war,  ochki,       grab_money2,  random_state()}};
-}
-
-std::ostream& operator<<(std::ostream& o, const Kingdom& k) {
-    for (int64_t x : k.v) o << x << ' ';
-    return o;
-}
 
 // s with the first `from` at or after `start` put in place of `to`; "" when missing.
 std::string replaced(const std::string& s, const std::string& from, const std::string& to,
@@ -156,7 +136,7 @@ std::vector<NumberPrompt> number_prompts() {
 }
 
 struct Outcome {
-    Script s;
+    Played s;
     Kingdom k;
     int32_t next = -1;  // what the test's own read got
 };

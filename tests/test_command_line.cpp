@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run_binary.h"
+#include "tests/support/run_binary.h"
 #include "tests/support/scripted_input.h"
 
 namespace {
@@ -99,7 +99,7 @@ TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
 }
 
 TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
-    const std::string seed = " (нужно целое от 0 до 4 294 967 295)";
+    const std::string seed = " (нужно целое число от 0 до 4 294 967 295)";
     struct Case {
         Args args;
         std::string message;
@@ -112,8 +112,8 @@ TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
         {{"-hv"}, "неизвестный параметр: «-hv»"},
         {{"--Plain"}, "неизвестный параметр: «--Plain»"},
         {{"--bogus", "--help"}, "неизвестный параметр: «--bogus»"},
-        {{"--seed"}, "не указано значение --seed" + seed},
-        {{"no", "--plain", "--seed"}, "не указано значение --seed" + seed},
+        {{"--seed"}, "не указано значение параметра --seed" + seed},
+        {{"no", "--plain", "--seed"}, "не указано значение параметра --seed" + seed},
         {{"--seed", "abc"}, "неверное значение --seed: «abc»" + seed},
         {{"--seed=abc", "no"}, "неверное значение --seed: «abc»" + seed},
         {{"--seed", "-1"}, "неверное значение --seed: «-1»" + seed},
@@ -128,7 +128,7 @@ TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
         {{"--plain=yes"}, "параметр --plain не принимает значения: «--plain=yes»"},
         {{"no", "--help=1"}, "параметр --help не принимает значения: «--help=1»"},
         // The journal's options: one journal a run, and what it decides itself.
-        {{"--record"}, "не указано значение --record (нужно имя нового файла)"},
+        {{"--record"}, "не указано значение параметра --record (нужно имя нового файла)"},
         {{"--resume="}, "неверное значение --resume: «» (нужно имя файла журнала)"},
         {{"--replay", "j", "--pace", "x"},
          "неверное значение --pace: «x» (нужно число миллисекунд от 0 до 100 000)"},

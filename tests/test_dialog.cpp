@@ -4,7 +4,7 @@
 
 #include "console/dialog.h"
 #include "console/prn.h"
-#include "harness.h"
+#include "tests/support/harness.h"
 
 struct WordCase {
     const char* input;  // the typed lines
@@ -32,7 +32,7 @@ TEST(GetChislo, WordsAsTheStandardConversionReadsThem) {
     };
     for (const WordCase& c : cases) {
         int32_t got = -1;
-        const Script s = run_script(c.input, 1, [&] { got = get_chislo(); });
+        const Played s = run_script(c.input, 1, [&] { got = get_chislo(); });
         EXPECT_EQ(got, c.expected) << "input: " << c.input;
         EXPECT_EQ(s.status, 0) << "input: " << c.input;
     }
@@ -45,7 +45,7 @@ TEST(GetChislo, WordsAsTheStandardConversionReadsThem) {
 
 TEST(GetChislo, WordsLeftOnALineWaitForTheNextPrompt) {
     int32_t a = -1, b = -1;
-    const Script s = run_script("5 7\n", 1, [&] {
+    const Played s = run_script("5 7\n", 1, [&] {
         a = get_chislo();
         b = get_chislo();
     });
@@ -56,14 +56,15 @@ TEST(GetChislo, WordsLeftOnALineWaitForTheNextPrompt) {
 }
 
 TEST(GetChislo, KeyReadsDoNotSeeTheWordsLeftOnALine) {
-    int32_t a = -1, b = -1, key = -1;
+    int32_t a = -1, b = -1;
+    bool key = false;
     run_script("5 7\ny", 1, [&] {
         a = get_chislo();
         key = get_choice();
         b = get_chislo();
     });
     EXPECT_EQ(a, 5);
-    EXPECT_EQ(key, 1);  // the y after the line, not the 7
+    EXPECT_TRUE(key);  // the y after the line, not the 7
     EXPECT_EQ(b, 7);
 }
 
@@ -84,7 +85,7 @@ TEST(ResetGame, ForgetsTheWordsLeftOnALineAndTheKingdom) {
 
 TEST(GetChislo, EndOfInputEndsTheProgramInsteadOfSpinning) {
     for (const char* input : {"", "abc", "-5\n-6\n", "   \n"}) {
-        const Script s = run_script(input, 1, [] { get_chislo(); });
+        const Played s = run_script(input, 1, [] { get_chislo(); });
         EXPECT_TRUE(s.ended_by_input) << input;
         EXPECT_EQ(s.status, 0) << input;
     }
@@ -92,7 +93,7 @@ TEST(GetChislo, EndOfInputEndsTheProgramInsteadOfSpinning) {
 
 TEST(CheckEnter, AsksAgainOnlyWhileTheAmountIsTooLarge) {
     int32_t got = -1;
-    Script s = run_script("", 1, [&] { got = check_enter(10, 10); });
+    Played s = run_script("", 1, [&] { got = check_enter(10, 10); });
     EXPECT_EQ(got, 10);
     EXPECT_EQ(s.out, "");  // equal to what is available: taken without the message
     s = run_script("11\n12\n3\n", 1, [&] { got = check_enter(10, 50); });
@@ -106,23 +107,23 @@ TEST(CheckEnter, AsksAgainOnlyWhileTheAmountIsTooLarge) {
 TEST(GetChoice, OnlyLatinYAndNAnswer) {
     struct Case {
         const char* keys;
-        int32_t answer;
+        bool answer;
         const char* out;
     } cases[] = {
-        {"y", 1, "ДА"},
-        {"Y", 1, "ДА"},
-        {"n", 0, "НЕТ"},
-        {"N", 0, "НЕТ"},
+        {"y", true, "ДА"},
+        {"Y", true, "ДА"},
+        {"n", false, "НЕТ"},
+        {"N", false, "НЕТ"},
         {"\x1b"
          "q1 \r\xd0\xbd\xd1\x82y",  // Esc, letters, digits, blank, Enter and Cyrillic н т are
                                     // ignored
-         1, "ДА"},
-        {"\0n", 0, "НЕТ"},
+         true, "ДА"},
+        {"\0n", false, "НЕТ"},
     };
     for (const Case& c : cases) {
-        int32_t got = -1;
+        bool got = false;
         const std::string keys = c.keys[0] ? std::string(c.keys) : std::string("\0n", 2);
-        const Script s = run_script(keys, 1, [&] { got = get_choice(); });
+        const Played s = run_script(keys, 1, [&] { got = get_choice(); });
         EXPECT_EQ(got, c.answer) << c.keys;
         EXPECT_EQ(s.out, c.out) << c.keys;
     }
@@ -130,7 +131,7 @@ TEST(GetChoice, OnlyLatinYAndNAnswer) {
 
 TEST(Menu, DrawsItemsAndTakesOnlyTheirDigits) {
     int32_t got = -1;
-    const Script s = run_script(
+    const Played s = run_script(
         "04a\xd0\xb0\x1b"
         "2",
         1, [&] { got = menu(3, "'Новая Игра' 'Помощь' 'Выход'", 33, 11); });
@@ -150,7 +151,7 @@ TEST(Menu, AnExtendedKeysSecondCodeIsJudgedOnItsOwn) {
 
 TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
     int32_t got = -1;
-    const Script s = run_script("6", 1, [&] {
+    const Played s = run_script("6", 1, [&] {
         got = menu(6, "'Золото' 'Земля' x 'Зерно''Крестьяне' 'Гвардия' 'Выход с биржи'", 1, 13);
     });
     EXPECT_EQ(got, 6);
@@ -159,22 +160,16 @@ TEST(Menu, ItemsMayHoldBlanksAndTextBetweenQuotesIsSkipped) {
 }
 
 TEST(KeyPause, TakesAnExtendedKeyWhole) {
-    int32_t after = -1;
-    const Script s = run_script(std::string("\0"
+    bool after = false;
+    const Played s = run_script(std::string("\0"
                                             "Hy",
                                             3),
                                 1, [&] {
                                     key_pause();
                                     after = get_choice();
                                 });
-    EXPECT_EQ(after, 1);  // the H (second code of the key) went with the pause
+    EXPECT_TRUE(after);  // the H (second code of the key) went with the pause
     EXPECT_EQ(s.out, "\n\nНажмите любую клавишу...ДА");
-}
-
-TEST(Min, GivesTheSmaller) {
-    EXPECT_EQ(min(3, 5), 3);
-    EXPECT_EQ(min(5, 3), 3);
-    EXPECT_EQ(min(-2147483647 - 1, 0), -2147483647 - 1);
 }
 
 TEST(Prn, ConversionsTakeTheTypeTheyName) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "events/events.h"
-#include "harness.h"
-#include "player.h"
-#include "test_events_draws.h"
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
+#include "tests/support/player.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(SnaradKar, OfferDeclinedOrCaravanSentWithAnyPartOfTheTreasury) {
     for (const Departure& c : cases) {
         int32_t result = -1;
         uint32_t after = 0;
-        const Script s = run_script(c.input, 5, [&] {
+        const Played s = run_script(c.input, 5, [&] {
             cur_money = 1000;
             for_kar = 77;
             result = snarad_kar();
@@ -67,7 +67,7 @@ TEST(SnaradKar, OfferDeclinedOrCaravanSentWithAnyPartOfTheTreasury) {
 TEST(GrabegKar, WhollyPlunderedBelowFiveStopsTheCaravan) {
     const uint32_t seed = seed_where([] { return random(100) < 5; });
     uint32_t after = 0;
-    const Script s = run_script("", seed, [&] {
+    const Played s = run_script("", seed, [&] {
         fl_kar = 3;
         for_kar = 5000;
         grabeg_kar();
@@ -95,7 +95,7 @@ TEST(GrabegKar, PartlyRobbedLosesItsShareAndTravelsOn) {
     for (const Robbery& c : cases) {
         const uint32_t seed =
             seed_where([&] { return random(100) == c.first && random(40) == c.pct; });
-        const Script s = run_script("", seed, [&] {
+        const Played s = run_script("", seed, [&] {
             fl_kar = 4;
             for_kar = c.cargo;
             grabeg_kar();
@@ -119,7 +119,7 @@ TEST(PribilKar, PaysSixTimesTheCargoHeldAtTheLimit) {
         {1000, 2147480000, 6000, 2147483647},    // the treasury passes it
     };
     for (const Return& c : cases) {
-        const Script s = run_script("", 1, [&] {
+        const Played s = run_script("", 1, [&] {
             for_kar = c.cargo;
             cur_money = c.money;
             pribil_kar();

@@ -4,8 +4,9 @@
 
 #include "console/prn.h"
 #include "events/events.h"
-#include "harness.h"
-#include "test_events_draws.h"
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 namespace {
 
@@ -20,20 +21,6 @@ const char* const PROPOSAL =
     "\nСолдаты - %li чел."
     "\n\nВы согласны (y/n): ";
 
-void set_holdings(int32_t money, int32_t gold, int32_t land, int32_t zerno, int32_t krest,
-                  int32_t guard) {
-    cur_money = money;
-    cur_gold = gold;
-    cur_land = land;
-    cur_zerno = zerno;
-    cur_krest = krest;
-    cur_guard = guard;
-}
-
-int32_t pct(int32_t x, int32_t p) {
-    return static_cast<int32_t>(int64_t{x} * p / 100);
-}
-
 }  // namespace
 
 // The dowry is drawn on the king's own holdings, good by good; the feast is a
@@ -41,13 +28,13 @@ int32_t pct(int32_t x, int32_t p) {
 TEST(SosedMarry, AcceptedPaysTheFeastThenTakesTheDowry) {
     const uint32_t seed = 11;
     const auto d = draws_of(seed, {90, 90, 90, 90, 90, 90, 40});
-    const int32_t h[] = {10000, 5, 100, 0, 120, 80};
+    const Holdings h = {10000, 5, 100, 0, 120, 80};
     int32_t prid[6];
     for (int k = 0; k < 6; ++k) prid[k] = pct(h[k], d[k] + 10);
     const int32_t feast = pct(10000, d[6] + 20);
     uint32_t after = 0;
-    const Script s = run_script("y", seed, [&] {
-        set_holdings(h[0], h[1], h[2], h[3], h[4], h[5]);
+    const Played s = run_script("y", seed, [&] {
+        set_holdings(h);
         sosed_marry();
         after = random_state();
     });
@@ -71,8 +58,8 @@ TEST(SosedMarry, RefusedArmsTheWarAndChangesNoHolding) {
         const uint32_t seed = 11;
         const auto d = draws_of(seed, {90, 90, 90, 90, 90, 90});
         uint32_t after = 0;
-        const Script s = run_script("n", seed, [&] {
-            set_holdings(10000, 5, 100, 0, 120, 80);
+        const Played s = run_script("n", seed, [&] {
+            set_holdings({10000, 5, 100, 0, 120, 80});
             fl_mar_war = war_before;
             sosed_marry();
             after = random_state();
@@ -95,7 +82,7 @@ TEST(SosedMarry, RefusedArmsTheWarAndChangesNoHolding) {
 
 TEST(SosedMarry, DowryNearTheLimitHoldsAtTheLimit) {
     run_script("y", 3, [] {
-        set_holdings(2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647);
+        set_holdings({2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647});
         sosed_marry();
     });
     // The feast leaves at most 80 per cent, the dowry adds at least 10 of the whole.
@@ -112,7 +99,7 @@ TEST(RodilsaSin, BanquetCostsItsShareOfTheTreasury) {
     for (const Banquet& c :
          {Banquet{0, 1000, 200}, Banquet{39, 1000, 590}, Banquet{10, 7, 2}, Banquet{25, 0, 0}}) {
         const uint32_t seed = seed_where([&] { return random(40) == c.draw; });
-        const Script s = run_script("", seed, [&] {
+        const Played s = run_script("", seed, [&] {
             cur_money = c.money;
             rodilsa_sin();
         });
@@ -136,7 +123,7 @@ TEST(DeadWife, TheQueenDiesWhetherOrNotTheMessengerIsLetIn) {
                   death},
     };
     for (const auto& [key, out] : cases) {
-        const Script s = run_script(key, seed, [] {
+        const Played s = run_script(key, seed, [] {
             cur_money = 1000;
             fl_marry = 1;
             dead_wife();
@@ -190,7 +177,7 @@ TEST(KorolevaProsit, DressOrBallAskedGrantedOrRefused) {
             if (c.ball_draw >= 0 && random(100) != c.ball_draw) return false;
             return random(30) == c.pct_draw;
         });
-        const Script s = run_script(c.keys, seed, [] {
+        const Played s = run_script(c.keys, seed, [] {
             cur_money = 1000;
             koroleva_prosit();
         });
@@ -220,7 +207,7 @@ TEST(KorolevaProsit, NoRequestOrRefusedMessengerReturnsSilently) {
             return random(100) == c.dress_draw && (c.ball_draw < 0 || random(100) == c.ball_draw);
         });
         uint32_t after = 0;
-        const Script s = run_script(c.keys, seed, [&] {
+        const Played s = run_script(c.keys, seed, [&] {
             cur_money = 1000;
             koroleva_prosit();
             after = random_state();
@@ -238,7 +225,7 @@ TEST(KorolevaProsit, DressFifteenAndBallTwelveAndThreeQuartersPerCent) {
     const int years = 40000;
     int dress = 0, ball = 0;
     for (int k = 1; k <= years; ++k) {
-        const Script s = run_script("yn ", static_cast<uint32_t>(k) * 7919u, [] {
+        const Played s = run_script("yn ", static_cast<uint32_t>(k) * 7919u, [] {
             cur_money = 1000;
             koroleva_prosit();
         });
@@ -251,7 +238,7 @@ TEST(KorolevaProsit, DressFifteenAndBallTwelveAndThreeQuartersPerCent) {
 
 TEST(KorolevaProsit, EmptyTreasuryStillAsksForNothing) {
     const uint32_t seed = seed_where([] { return random(100) < 15; });
-    const Script s = run_script("yy ", seed, [] {
+    const Played s = run_script("yy ", seed, [] {
         cur_money = 0;
         koroleva_prosit();
     });

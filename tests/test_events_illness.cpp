@@ -4,8 +4,8 @@
 
 #include "console/prn.h"
 #include "events/events.h"
-#include "harness.h"
-#include "test_events_draws.h"
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(KorolBolen, EveryPathOfTheIllness) {
         });
         int32_t result = -1;
         uint32_t after = 0;
-        const Script s = run_script(c.keys, seed, [&] {
+        const Played s = run_script(c.keys, seed, [&] {
             cur_money = 1000;
             cur_gold = 7;
             result = korol_bolen(c.year);
@@ -88,7 +88,7 @@ TEST(KorolBolen, EveryPathOfTheIllness) {
 
 TEST(KorolBolen, UntreatedInTheFiftiethYearAlwaysTurnsGrave) {
     for (uint32_t seed = 1; seed <= 2000; ++seed) {
-        const Script s = run_script("nn", seed, [] {
+        const Played s = run_script("nn", seed, [] {
             cur_money = 500;
             korol_bolen(50);
         });
@@ -104,7 +104,7 @@ TEST(Shaman, TakesHalfTheGoldTruncatedAndAShareOfTheTreasury) {
     };
     for (const Gold& g : {Gold{1, 1}, Gold{3, 2}, Gold{10, 5}, Gold{0, 0}}) {
         const uint32_t seed = seed_where([] { return random(30) >= 0 && random(100) < 5; });
-        const Script s = run_script("yy", seed, [&] {
+        const Played s = run_script("yy", seed, [&] {
             cur_money = 0;
             cur_gold = g.before;
             korol_bolen(20);
@@ -120,7 +120,7 @@ TEST(Shaman, CalledAloneAsksOneToFortyPerCent) {
     for (const auto& [draw, price] : {std::pair{0, 20}, std::pair{39, 800}}) {
         const uint32_t seed = seed_where([want = draw] { return random(40) == want; });
         int32_t result = -1;
-        const Script s = run_script("n", seed, [&] {
+        const Played s = run_script("n", seed, [&] {
             cur_money = 2000;
             result = shaman();
         });

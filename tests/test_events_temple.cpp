@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "events/events.h"
-#include "harness.h"
-#include "test_events_draws.h"
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(Mitropolit, ReplyByShareEachBoundInTheBandBelow) {
         {700, 7, MISER},         {300, 3, MISER},          // 1 per cent of other treasuries
     };
     for (const Gift& c : cases) {
-        const Script s = run_script(num(c.gift) + "\n", 1, [&] {
+        const Played s = run_script(num(c.gift) + "\n", 1, [&] {
             cur_money = c.money;
             for_xram = 1234;
             mitropolit();
@@ -57,7 +57,7 @@ TEST(Mitropolit, ReplyByShareEachBoundInTheBandBelow) {
 }
 
 TEST(Mitropolit, MoreThanTheTreasuryIsAskedAgain) {
-    const Script s = run_script("5001\n-3\n2500\n", 1, [] {
+    const Played s = run_script("5001\n-3\n2500\n", 1, [] {
         cur_money = 5000;
         mitropolit();
     });
@@ -88,7 +88,7 @@ TEST(Mitropolit, EveryFullHundredThousandRaisesATempleAndTheRestStays) {
         {99999, 2147483647, "\nВоздвигнуто 21475 новых храмов.", 83646, 21478},
     };
     for (const Temples& c : cases) {
-        const Script s = run_script(num(c.gift) + "\n", 1, [&] {
+        const Played s = run_script(num(c.gift) + "\n", 1, [&] {
             cur_money = 2147483647;
             for_xram = c.held;
             build_xram = 3;

@@ -2,33 +2,13 @@
 // for the war, the battle draw, and the spoils of a victory or a defeat's losses.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "console/prn.h"
 #include "events/events.h"
-#include "harness.h"
-#include "test_events_draws.h"
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 namespace {
-
-using Holdings = std::array<int32_t, 6>;  // money, gold, land, grain, peasants, guards
-
-void set_holdings(const Holdings& h) {
-    cur_money = h[0];
-    cur_gold = h[1];
-    cur_land = h[2];
-    cur_zerno = h[3];
-    cur_krest = h[4];
-    cur_guard = h[5];
-}
-
-Holdings holdings() {
-    return {cur_money, cur_gold, cur_land, cur_zerno, cur_krest, cur_guard};
-}
-
-int32_t pct(int32_t x, int32_t p) {
-    return static_cast<int32_t>(int64_t{x} * p / 100);
-}
 
 const char* const MERCENARIES =
     "\nЕсть возможность завербовать наемников на время этой войны."
@@ -74,7 +54,7 @@ TEST(BeginWar, NoGuardsAndNoPeasantsAlwaysWins) {
     for (uint32_t seed : {1u, 2u, 99u, 12345u}) {
         const auto d = draws_of(seed, {0, 0, 0, 90, 90, 90, 90, 90});
         const Holdings before{1000, 10, 50, 300, 0, 0};
-        const Script s = run_script("nn ", seed, [&] {
+        const Played s = run_script("nn ", seed, [&] {
             set_holdings(before);
             begin_war();
         });
@@ -112,7 +92,7 @@ TEST(BeginWar, MobilisedAndHiredWarWonThenSpoils) {
     const int32_t mob = pct(peasants, 50 + d[2]);
     const int32_t men = guards + mob + 7;
     const Holdings before{1000, 4, 100, 500, peasants, guards};
-    const Script s = run_script("yy7\n ", seed, [&] {
+    const Played s = run_script("yy7\n ", seed, [&] {
         set_holdings(before);
         begin_war();
     });
@@ -134,7 +114,7 @@ TEST(BeginWar, MobilisedAndHiredWarWonThenSpoils) {
 
 // Under 100 roubles no mercenary can be paid: only 0 is taken.
 TEST(BeginWar, UnderAHundredRoublesOnlyNoMercenaries) {
-    const Script s = run_script("ny5\n1\n0\n ", 8, [] {
+    const Played s = run_script("ny5\n1\n0\n ", 8, [] {
         set_holdings({99, 0, 0, 0, 10, 10});
         begin_war();
     });
@@ -149,7 +129,7 @@ TEST(BeginWar, UnderAHundredRoublesOnlyNoMercenaries) {
 
 // Hiring up to the treasury / 100 takes exactly the pay; the rest stays.
 TEST(BeginWar, MercenariesCostAHundredEachUpToTheTreasury) {
-    const Script s = run_script("ny11\n10\n ", 21, [] {
+    const Played s = run_script("ny11\n10\n ", 21, [] {
         set_holdings({1050, 0, 0, 0, 0, 10});
         begin_war();
     });
@@ -174,7 +154,7 @@ TEST(BeginWar, EstimateBoundsAndOutcomesOverManyWars) {
     bool low = false, high = false;
     int won = 0, lost = 0;
     for (uint32_t seed = 1; seed <= 3000; ++seed) {
-        const Script s = run_script("nn ", seed, [&] {
+        const Played s = run_script("nn ", seed, [&] {
             set_holdings(before);
             begin_war();
         });
@@ -221,7 +201,7 @@ TEST(BeginWar, DefeatTakesEveryGoodItsShare) {
     Holdings loss;
     for (int k = 0; k < 6; ++k) loss[k] = pct(before[k], d[3 + k] + 10);
     uint32_t after = 0;
-    const Script s = run_script("nn ", seed, [&] {
+    const Played s = run_script("nn ", seed, [&] {
         set_holdings(before);
         begin_war();
         after = random_state();
@@ -238,7 +218,7 @@ TEST(BeginWar, DefeatTakesEveryGoodItsShare) {
 // run over them, and the spoils hold every holding at 2147483647.
 TEST(BeginWar, HoldingsAtTheLimitNeitherWrapNorOverflow) {
     for (uint32_t seed : {1u, 4u, 777u}) {
-        const Script s = run_script("yn ", seed, [] {
+        const Played s = run_script("yn ", seed, [] {
             set_holdings({2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647});
             begin_war();
         });

@@ -4,29 +4,9 @@
 
 #include "console/prn.h"
 #include "events/events.h"
-#include "harness.h"
-#include "test_events_draws.h"
-
-namespace {
-
-struct Holdings {
-    int32_t money, gold, land, zerno, krest, guard;
-};
-
-void set_holdings(const Holdings& h) {
-    cur_money = h.money;
-    cur_gold = h.gold;
-    cur_land = h.land;
-    cur_zerno = h.zerno;
-    cur_krest = h.krest;
-    cur_guard = h.guard;
-}
-
-Holdings holdings() {
-    return {cur_money, cur_gold, cur_land, cur_zerno, cur_krest, cur_guard};
-}
-
-}  // namespace
+#include "tests/support/draws.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 // Six draws, one per holding in the order of the goods, each just before its
 // share; every line is printed, 0 too.
@@ -34,14 +14,12 @@ TEST(Nasledstvo, EachHoldingInheritsItsOwnDrawnShare) {
     const uint32_t seed = 42;
     const auto d = draws_of(seed, {90, 90, 90, 90, 90, 90});
     const Holdings before{10000, 7, 100, 0, 1, 250};
-    const int32_t h[] = {before.money, before.gold,  before.land,
-                         before.zerno, before.krest, before.guard};
-    int32_t got[6];
-    for (int k = 0; k < 6; ++k) got[k] = static_cast<int32_t>(int64_t{h[k]} * (d[k] + 10) / 100);
+    Holdings got;
+    for (int k = 0; k < 6; ++k) got[k] = pct(before[k], d[k] + 10);
     EXPECT_EQ(got[3], 0);  // nothing inherits nothing
     EXPECT_EQ(got[4], 0);  // one peasant: any share below 100 per cent truncates to 0
     uint32_t after = 0;
-    const Script s = run_script("", seed, [&] {
+    const Played s = run_script("", seed, [&] {
         set_holdings(before);
         nasledstvo();
         after = random_state();
@@ -55,12 +33,7 @@ TEST(Nasledstvo, EachHoldingInheritsItsOwnDrawnShare) {
                          "\nСолдаты - %li чел.",
                          got[0], got[1], got[2], got[3], got[4], got[5]));
     const Holdings now = holdings();
-    EXPECT_EQ(now.money, before.money + got[0]);
-    EXPECT_EQ(now.gold, before.gold + got[1]);
-    EXPECT_EQ(now.land, before.land + got[2]);
-    EXPECT_EQ(now.zerno, 0);
-    EXPECT_EQ(now.krest, 1);
-    EXPECT_EQ(now.guard, before.guard + got[5]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(now[k], before[k] + got[k]) << k;
     EXPECT_EQ(after, state_after(seed, 6));
 }
 
@@ -79,16 +52,14 @@ TEST(Nasledstvo, SharesRangeFromTenToNinetyNinePerCent) {
 TEST(Nasledstvo, HoldingsNearTheLimitStayAtTheLimit) {
     const uint32_t seed = 7;
     const auto d = draws_of(seed, {90, 90, 90, 90, 90, 90});
-    const Script s = run_script("", seed, [] {
+    const Played s = run_script("", seed, [] {
         set_holdings({2147483647, 2147483647, 2000000000, 2147483647, 2147483647, 2147483647});
         nasledstvo();
     });
     // The share is exact in 64 bits; the holding is held at 2147483647.
     const std::string inherited = num(int64_t{2147483647} * (d[1] + 10) / 100);
     EXPECT_NE(s.out.find("\nЗолото - " + inherited + " кг."), std::string::npos) << s.out;
-    const Holdings now = holdings();
-    for (int32_t v : {now.money, now.gold, now.land, now.zerno, now.krest, now.guard})
-        EXPECT_EQ(v, 2147483647);
+    for (int32_t v : holdings()) EXPECT_EQ(v, 2147483647);
 }
 
 TEST(PoimaliVisir, FiftyToNinetyNinePerCentOfTheLatestTheftComesBack) {
@@ -104,7 +75,7 @@ TEST(PoimaliVisir, FiftyToNinetyNinePerCentOfTheLatestTheftComesBack) {
     };
     for (const Capture& c : cases) {
         const uint32_t seed = seed_where([&] { return random(50) == c.draw; });
-        const Script s = run_script("", seed, [&] {
+        const Played s = run_script("", seed, [&] {
             grab_money2 = c.theft;
             cur_money = c.money;
             fl_vis = 1;

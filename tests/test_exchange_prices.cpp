@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "exchange/exchange.h"
-#include "harness.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 namespace {
 
@@ -81,13 +82,8 @@ TEST(MakePrice, FiveDrawsInTheGoodsOrder) {
 }
 
 TEST(PrnBirge, BoardStandsExactlyAndDrawsNothing) {
-    const Script s = run_script("", 77, [] {
-        cur_money = 10000;
-        cur_gold = 0;
-        cur_land = 100;
-        cur_zerno = 1000;
-        cur_krest = 2147483647;
-        cur_guard = 123456;
+    const Played s = run_script("", 77, [] {
+        set_holdings({10000, 0, 100, 1000, 2147483647, 123456});
         cur_pr_gold = 750;
         cur_pr_land = 248;
         cur_pr_zerno = 7;
@@ -123,7 +119,7 @@ TEST(PrnBirge, CourseIsTheWholePercentShownWithOneDecimal) {
         {990, 246, 9, 38, 76, {" 99.0%", "123.0%", " 90.0%", " 76.0%", " 76.0%"}},
     };
     for (const Case& c : cases) {
-        const Script s = run_script("", 1, [&] {
+        const Played s = run_script("", 1, [&] {
             cur_pr_gold = c.gold;
             cur_pr_land = c.land;
             cur_pr_zerno = c.grain;

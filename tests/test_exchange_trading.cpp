@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/exchange.h"
-#include "harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ const std::string NOT_HELD = "\nУ Вас столько нету. Повтор�
 TEST(Torgovla, OnePassStandsAsOnTheScreen) {
     const uint32_t seed = 1000;
     const Prices p = prices_for(seed);
-    const Script s = run_script(steps({"31", "10\n", "6"}), seed, [] {
+    const Played s = run_script(steps({"31", "10\n", "6"}), seed, [] {
         beg_init();
         torgovla();
     });
@@ -141,7 +141,7 @@ TEST(Torgovla, BuyingThenSellingTheSameAmountRestoresEverything) {
         const std::string in = std::string{c.key} + "1" + "7\n" + c.key + "2" + "7\n" + "6";
         std::vector<int32_t> before, after;
         int32_t held = 0;
-        const Script s = run_script(in, seed, [&] {
+        const Played s = run_script(in, seed, [&] {
             beg_init();
             cur_gold = 3;
             held = *c.holding;
@@ -192,7 +192,7 @@ TEST(Torgovla, RefusedPurchaseChangesNothingAndWaitsForOneWholeKey) {
     };
     for (const Case& c : cases) {
         std::vector<int32_t> before, after;
-        const Script s = run_script("11" + c.amount + "\n" + c.pause + "6", seed, [&] {
+        const Played s = run_script("11" + c.amount + "\n" + c.pause + "6", seed, [&] {
             beg_init();
             cur_money = 14 * p.gold - 1;
             before = kingdom_but_prices();
@@ -229,7 +229,7 @@ TEST(Torgovla, SaleIsHeldToTheHolding) {
     const uint32_t seed = 2024;
     const Prices p = prices_for(seed);
     // Gold: none held, so only 0 is taken. Land: more than held, then all of it.
-    const Script s =
+    const Played s =
         run_script(steps({"12", "5\n", "1\n", "0\n", "22", "150 100\n", "6"}), seed, [] {
             beg_init();
             torgovla();
@@ -250,7 +250,7 @@ TEST(Torgovla, LeavingAtOnceChangesOnlyThePrices) {
     const uint32_t seed = 99999;
     const Prices p = prices_for(seed);
     std::vector<int32_t> before, after;
-    const Script s = run_script(steps({"6"}), seed, [&] {
+    const Played s = run_script(steps({"6"}), seed, [&] {
         beg_init();
         before = kingdom_but_prices();
         torgovla();
@@ -271,7 +271,7 @@ TEST(Torgovla, PricesHoldAndFiveDrawsAreMadeForAWholeVisit) {
     // Grain bought, gold refused, peasants sold, land bought, guards hired.
     const std::string in =
         steps({"31", "200\n", "11", "100\n", "x", "42", "30\n", "21", "3\n", "51", "4\n", "6"});
-    const Script s = run_script(in, seed, [&] {
+    const Played s = run_script(in, seed, [&] {
         beg_init();
         torgovla();
         EXPECT_EQ(random_state(), stepped(seed, 5));
@@ -293,7 +293,7 @@ TEST(Torgovla, KeysOutsideTheMenusAndWordsThatAreNoNumbersAreIgnored) {
     // words that are no numbers, a negative one and a lone sign.
     const std::string in = steps(
         {"07aж", std::string(1, '\0') + "H", "3", "30x", "1", "abc -5 -0 +\n", "12abc\n", "6"});
-    const Script s = run_script(in, seed, [] {
+    const Played s = run_script(in, seed, [] {
         beg_init();
         torgovla();
     });

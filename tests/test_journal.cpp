@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "journal_files.h"
-#include "run_binary.h"
-#include "varied_player.h"
+#include "tests/support/journal_files.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/varied_player.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "console/journal/journal.h"
-#include "journal_files.h"
-#include "run_binary.h"
+#include "tests/support/journal_files.h"
+#include "tests/support/run_binary.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "run_binary.h"
 #include "tests/support/files.h"
-#include "varied_player.h"
+#include "tests/support/harness.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/varied_player.h"
 
 namespace {
 

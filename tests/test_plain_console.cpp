@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/prn.h"
-#include "harness.h"
+#include "tests/support/harness.h"
 
 TEST(PlainConsole, CursorMovesAndClearsBreakTheLineOnlyWhenNeeded) {
-    const Script s = run_script("", 1, [] {
+    const Played s = run_script("", 1, [] {
         con().clrscr();  // at the start already: nothing
         prn("a");
         con().gotoxy(10, 10);
@@ -35,7 +35,7 @@ TEST(PlainConsole, AWholeUtf8CharacterIsOneKey) {
 }
 
 TEST(PlainConsole, EndOfInputAtAKeyReadEnds) {
-    const Script s = run_script("", 1, [] { con().getch(); });
+    const Played s = run_script("", 1, [] { con().getch(); });
     EXPECT_TRUE(s.ended_by_input);
     EXPECT_EQ(s.status, 0);
 }
@@ -80,8 +80,9 @@ TEST(FdSink, BytesArriveWholeAndInOrderWhateverTheWriteSizes) {
     }
 }
 
-// Output that nobody reads any more ends the game at its next read, with
-// status 0, and the sink says so at every flush from then on.
+// Output that nobody reads any more ends the game at its next read, with the
+// status shells give a pipe's writer whose reader went (141), and the sink
+// says so at every flush from then on.
 TEST(FdSink, OutputNobodyReadsEndsTheGame) {
     const auto old = std::signal(SIGPIPE, SIG_IGN);  // as the program runs
     int fds[2];
@@ -97,8 +98,9 @@ TEST(FdSink, OutputNobodyReadsEndsTheGame) {
     } catch (const GameExit& e) {
         status = e.status;
     }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 141);
     EXPECT_FALSE(out.flush());
+    EXPECT_EQ(out.failure(), 141);
     ::close(fds[1]);
     std::signal(SIGPIPE, old);
 }

@@ -2,8 +2,8 @@
 // allotment by hand, and the hand dialogue limited by the granary alone.
 #include <gtest/gtest.h>
 
-#include "harness.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
 
 static const char* const ASK = "\n\nЖелаете сами распределить расход зерна (y/n): ";
 static const char* const SHORTAGE =

@@ -4,12 +4,13 @@
 
 #include <limits>
 
-#include "harness.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 TEST(Ochki, StartingHoldingsAfterOneYearScoreSixtyFive) {
     int32_t total = 0;
-    const Script s = run_script("", 1, [&] {
+    const Played s = run_script("", 1, [&] {
         beg_init();
         ochki = 999;
         total = make_ochki(1);
@@ -36,12 +37,7 @@ TEST(Ochki, EachTermIsTruncatedOnItsOwn) {
     for (const Case& c : cases) {
         int32_t total = 0;
         run_script("", 1, [&] {
-            cur_money = c.money;
-            cur_gold = c.gold;
-            cur_land = c.land;
-            cur_zerno = c.zerno;
-            cur_krest = c.krest;
-            cur_guard = c.guard;
+            set_holdings({c.money, c.gold, c.land, c.zerno, c.krest, c.guard});
             build_xram = c.xram;
             total = make_ochki(c.years);
         });
@@ -52,7 +48,7 @@ TEST(Ochki, EachTermIsTruncatedOnItsOwn) {
 TEST(Ochki, HugeHoldingsSaturateInsteadOfWrapping) {
     constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
     int32_t total = 0;
-    const Script s = run_script("", 1, [&] {
+    const Played s = run_script("", 1, [&] {
         cur_money = MAX;
         cur_gold = MAX;  // twice it would wrap
         cur_land = 0;

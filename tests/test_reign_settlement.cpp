@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "harness.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
 
 constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
 

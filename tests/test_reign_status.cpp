@@ -4,11 +4,11 @@
 
 #include <limits>
 
-#include "harness.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
 
 TEST(PrnSost, FirstYearShowsTheStartingHoldingsInTheBox) {
-    const Script s = run_script("", 1, [] {
+    const Played s = run_script("", 1, [] {
         beg_init();
         prn_sost(1);
     });
@@ -27,7 +27,7 @@ TEST(PrnSost, FirstYearShowsTheStartingHoldingsInTheBox) {
 }
 
 TEST(PrnSost, AfterTheReignTheHeadingCountsTheYearsAndAWideValueWidensOnlyItsRow) {
-    const Script s = run_script("", 1, [] {
+    const Played s = run_script("", 1, [] {
         fl_end = 1;
         cur_money = std::numeric_limits<int32_t>::max();
         cur_gold = 0;

@@ -3,8 +3,8 @@
 // told whenever the thing happened, even with 0.
 #include <gtest/gtest.h>
 
-#include "harness.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
 
 static const char* const OPENING =
     "\n\nВаше Величество, прибыл Главный Визирь с докладом."

@@ -17,10 +17,10 @@
 
 #include "console/console.h"
 #include "console/version.h"
-#include "harness.h"
-#include "state/random.h"
 #include "state/state.h"
 #include "tests/support/files.h"
+#include "tests/support/harness.h"
+#include "tests/support/kingdom.h"
 
 namespace {
 
@@ -46,20 +46,15 @@ class Digest {
     uint64_t hash_ = 14695981039346656037ull;
 };
 
-// Everything the game's course is made of when it reads: the generator and
-// every variable of the kingdom.
+// Everything the game's course is made of when it reads: every variable of
+// the kingdom and the generator, and the constants of the rules.
 void add_state(Digest& d) {
-    d.add(static_cast<int64_t>(random_state()));
-    for (const int32_t v :
-         {money,         gold,      land,        zerno,       krest,        guard,
-          pr_gold,       pr_land,   pr_zerno,    pr_krest,    pr_guard,     sod_guard,
-          ed_posev,      ed_eat,    cur_money,   cur_gold,    cur_land,     cur_zerno,
-          cur_krest,     cur_guard, cur_pr_gold, cur_pr_land, cur_pr_zerno, cur_pr_krest,
-          cur_pr_guard,  for_kar,   for_xram,    build_xram,  for_eat,      for_posev,
-          abs_sod_guard, run_krest, add_krest,   run_guard,   eat_rat,      grab_money,
-          grab_gold,     add_zerno, fl_urog,     grab_money2, fl_r,         fl_end,
-          fl_kar,        fl_marry,  fl_vis,      fl_mar_war,  ochki})
-        d.add(v);
+    for (const int64_t v : kingdom().v) d.add(v);
+    const int64_t constants[] = {
+#define KINGDOM_CONST(name, value) int64_t{name},
+#include "state/variables.h"
+    };
+    for (const int64_t v : constants) d.add(v);
 }
 
 // The game's console with each read traced; what is drawn goes by untraced.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/utf8.h"
-#include "harness.h"
 #include "screens/screens.h"
 #include "screens/title_letters.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {
     };
     for (const Case& c : cases) {
         int next = -1;
-        const Script s = run_script(c.keys, 1, [&] {
+        const Played s = run_script(c.keys, 1, [&] {
             intro();
             next = con().getch();
         });
@@ -388,7 +388,7 @@ TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {
     }
     // The plain console shows the last frame alone: the two words, one line a
     // row of letters, then the two lines whole (tests/transcripts/title_plain).
-    const Script s = run_script("x", 1, intro);
+    const Played s = run_script("x", 1, intro);
     EXPECT_FALSE(s.ended_by_input);
     EXPECT_EQ(count_of(s.out, "\n"), 11 + 2);
     EXPECT_EQ(count_of(s.out, "В Е Р С И Я"), 1);
@@ -403,7 +403,7 @@ TEST(Intro, OneKeyEndsItAndASecondCodeStaysForTheMenu) {
 // ---- The rules ----
 
 TEST(PrnRule, PagesAsWrittenWithOnePercentSign) {
-    const Script s = run_script("ab", 1, prn_rule);
+    const Played s = run_script("ab", 1, prn_rule);
     EXPECT_FALSE(s.ended_by_input);
     const std::string first =
         "      Нехитрые правила игры (рекомендую немного поиграть, а потом читать).\n"
@@ -458,13 +458,13 @@ TEST(PrnRule, PagesFillTheScreenWithoutScrolling) {
 
 TEST(PrnRule, ExtendedKeyTurnsOnlyOnePage) {
     int next = -1;
-    const Script whole = run_script(std::string("\0;\0Qz", 5), 1, [&] {
+    const Played whole = run_script(std::string("\0;\0Qz", 5), 1, [&] {
         prn_rule();
         next = con().getch();
     });
     EXPECT_EQ(next, 'z');
     // One extended key turns page 1; page 2 still waits for its own key.
-    const Script one = run_script(std::string("\0;", 2), 1, prn_rule);
+    const Played one = run_script(std::string("\0;", 2), 1, prn_rule);
     EXPECT_TRUE(one.ended_by_input);
     EXPECT_NE(one.out.find("Королевство: издание 2026 года"), std::string::npos);
 }

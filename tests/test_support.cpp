@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "console/program/entry.h"
-#include "player.h"
 #include "reign/reign.h"
-#include "run_binary.h"
+#include "tests/support/player.h"
+#include "tests/support/run_binary.h"
 
 TEST(ScriptedInput, ReadingOnAndOnPastTheEndFailsInsteadOfSpinning) {
     ScriptedSource in("1");

@@ -33,7 +33,8 @@ TEST(TermText, AsciiStandInsKeepTheShapeOfLinesAndBlocks) {
 
 TEST(TermText, WrapsWordsAndClausesToTheWidth) {
     const std::u32string notice = utf8_decode(
-        "Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 60×20.");
+        "Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 60×20. "
+        "Увеличьте окно или запустите игру с --plain.");
     const struct {
         const char* what;
         bool clauses;
@@ -48,15 +49,18 @@ TEST(TermText, WrapsWordsAndClausesToTheWidth) {
         {"a word longer than the line is cut", false, U"abcdefg hi", 3,
          lines({L"abc", L"def", L"g", L"hi"})},
         {"a width of one", false, U"ab c", 1, lines({L"a", L"b", L"c"})},
-        {"the notice on one line", true, notice, 80,
-         lines(
-             {L"Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 60×20."})},
-        {"the notice by clauses", true, notice, 40,
-         lines({L"Окно терминала слишком маленькое:", L"нужно не меньше 80×25 символов,",
-                L"сейчас 60×20."})},
+        {"a sentence a line", true, notice, 80,
+         lines({L"Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 60×20.",
+                L"Увеличьте окно или запустите игру с --plain."})},
+        {"the notice by clauses", true, notice, 50,
+         lines({L"Окно терминала слишком маленькое:",
+                L"нужно не меньше 80×25 символов, сейчас 60×20.",
+                L"Увеличьте окно или запустите игру с --plain."})},
         {"a clause too wide goes by words", true, notice, 20,
          lines({L"Окно терминала", L"слишком маленькое:", L"нужно не меньше", L"80×25 символов,",
-                L"сейчас 60×20."})},
+                L"сейчас 60×20.", L"Увеличьте окно или", L"запустите игру с", L"--plain."})},
+        {"a full stop with no blank after it parts nothing", true, U"a.b c", 3,
+         lines({L"a.b", L"c"})},
         {"a colon with no blank after it parts nothing", true, U"a:b c", 3, lines({L"a:b", L"c"})},
     };
     for (const auto& c : cases) {
@@ -82,25 +86,24 @@ TEST(TermText, TerminfoPaddingIsLeftOut) {
     for (const auto& c : cases) EXPECT_EQ(without_padding(c.cap), c.want) << c.cap;
 }
 
-TEST(TermText, NotesAboutTheTerminalFitTheirLine) {
-    // The note leaves 34 columns: 27 of them are the words around a name.
-    const std::string x17(17, 'x'), x18(18, 'x'), x60(60, 'x');
+// Standard error is no 80-column screen: the note keeps its word, and only a
+// name too long to read is cut short.
+TEST(TermText, NotesAboutTheTerminalKeepTheirWordAndCutAHugeName) {
+    const std::string x40(40, 'x'), x41(41, 'x'), x500(500, 'x');
+    const std::string cut = "«" + std::string(39, 'x') + "…» нет в базе terminfo";
     const struct {
         const char* name;
         std::string want;
     } cases[] = {
-        {"vt52", "терминала «vt52» нет в terminfo"},
-        {"xterm-2", "терминала «xterm-2» нет в terminfo"},
-        {"xterm-25", "«xterm-25» нет в terminfo"},
-        {x17.c_str(), "«" + x17 + "» нет в terminfo"},
-        {x18.c_str(), "«" + std::string(16, 'x') + "…» нет в terminfo"},
-        {x60.c_str(), "«" + std::string(16, 'x') + "…» нет в terminfo"},
+        {"vt52", "терминала «vt52» нет в базе terminfo"},
+        {"no-such-terminal", "терминала «no-such-terminal» нет в базе terminfo"},
+        {x40.c_str(), "терминала «" + x40 + "» нет в базе terminfo"},
+        {x41.c_str(), "терминала " + cut},
+        {x500.c_str(), "терминала " + cut},
+        {"эвм-терминал", "терминала «эвм-терминал» нет в базе terminfo"},
     };
-    for (const auto& c : cases) {
-        const std::string note = term_note("терминала", c.name, "нет в terminfo");
-        EXPECT_EQ(note, c.want) << c.name;
-        EXPECT_LE(utf8_decode(note).size(), 80u - 46u) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(term_note("терминала", c.name, "нет в базе terminfo"), c.want) << c.name;
 }
 
 TEST(TermLocale, TellsTheSetsThatHaveTheRussianLetters) {

@@ -2,9 +2,9 @@
 // ways a reign ends and the end screen's verdict.
 #include <gtest/gtest.h>
 
-#include "harness.h"
-#include "player.h"
 #include "reign/reign.h"
+#include "tests/support/harness.h"
+#include "tests/support/player.h"
 
 // Positions of texts in the output, to check that steps come in order.
 static std::size_t at(const std::string& s, const std::string& text, std::size_t from = 0) {

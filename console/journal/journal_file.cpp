@@ -6,20 +6,14 @@
 
 #include <cerrno>
 
+#include "console/posix/write_all.h"
+
 bool FileJournal::append(std::string_view line) {
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0 && !failed_) {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed_ = true;
-            errno_ = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        unsynced_ = true;
+    if (failed_) return false;
+    unsynced_ = true;  // even a write that fails may have put a part of the line there
+    if (const int err = write_all(fd_, line)) {
+        failed_ = true;
+        errno_ = err;
     }
     return !failed_;
 }

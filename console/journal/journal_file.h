@@ -2,8 +2,6 @@
 // with fdatasync, read back as a stream, and watched for being removed.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 

@@ -21,7 +21,7 @@ namespace {
 
 // When the process started, in the local time: its start in clock ticks after
 // the boot (/proc/PID/stat, field 22) and the boot's time (/proc/stat).
-std::string started_at(pid_t pid) {
+std::string started_at(long pid) {
     std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
     std::string stat_line;
     if (!std::getline(stat_file, stat_line)) return "";
@@ -54,12 +54,12 @@ std::string started_at(pid_t pid) {
 }
 
 // The real user of the process, from its /proc/PID/status.
-bool real_uid(pid_t pid, uid_t* uid) {
+bool real_uid(long pid, unsigned long* uid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("Uid:", 0) == 0) {
-            *uid = static_cast<uid_t>(std::strtoul(line.c_str() + 4, nullptr, 10));
+            *uid = std::strtoul(line.c_str() + 4, nullptr, 10);
             return true;
         }
     }
@@ -67,7 +67,7 @@ bool real_uid(pid_t pid, uid_t* uid) {
 }
 
 // The pid of the lock on the file (dev, ino), or 0. Waiters ("->") hold nothing.
-pid_t lock_pid(dev_t dev, ino_t ino) {
+long lock_pid(dev_t dev, ino_t ino) {
     std::ifstream locks("/proc/locks");
     std::string line;
     while (std::getline(locks, line)) {
@@ -80,7 +80,7 @@ pid_t lock_pid(dev_t dev, ino_t ino) {
         unsigned maj = 0, min = 0;
         unsigned long long inode = 0;
         if (std::sscanf(where.c_str(), "%x:%x:%llu", &maj, &min, &inode) != 3) continue;
-        if (maj == major(dev) && min == minor(dev) && inode == ino) return static_cast<pid_t>(pid);
+        if (maj == major(dev) && min == minor(dev) && inode == ino) return static_cast<long>(pid);
     }
     return 0;
 }
@@ -90,7 +90,7 @@ pid_t lock_pid(dev_t dev, ino_t ino) {
 bool find_lock_holder(int fd, LockHolder* holder) {
     struct stat st {};
     if (fstat(fd, &st) != 0) return false;
-    const pid_t pid = lock_pid(st.st_dev, st.st_ino);
+    const long pid = lock_pid(st.st_dev, st.st_ino);
     if (pid <= 0 || pid == getpid() || !real_uid(pid, &holder->uid)) return false;
     holder->pid = pid;
     holder->since = started_at(pid);
@@ -122,8 +122,8 @@ bool take_over_lock(int fd, const LockHolder& holder) {
                 if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
                 if (now.pid != 0 && now.pid != holder.pid) return false;
             } else {
-                kill(holder.pid, steps[next_step].signal);
-                kill(holder.pid, SIGCONT);
+                kill(static_cast<pid_t>(holder.pid), steps[next_step].signal);
+                kill(static_cast<pid_t>(holder.pid), SIGCONT);
             }
             ++next_step;
         }

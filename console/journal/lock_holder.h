@@ -2,14 +2,14 @@
 // (a connection that went dead with the game still waiting on it).
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
+// The process's numbers are held in the widest of their types, so that this
+// header needs no system header.
 struct LockHolder {
-    pid_t pid = 0;
-    uid_t uid = 0;      // its real user
-    std::string since;  // when it started, «24.12.2026 в 14:03» ("" when unknown)
+    long pid = 0;
+    unsigned long uid = 0;  // its real user
+    std::string since;      // when it started, «24.12.2026 в 14:03» ("" when unknown)
 };
 
 // The process whose lock stands on the file open at fd, from /proc/locks;

@@ -2,50 +2,43 @@
 // output already stands at the start of a line); colour and pauses do nothing.
 #include "console/plain/plain_console.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
+#include "console/posix/write_all.h"
 #include "console/utf8.h"
 
-struct PlainConsole::Saved {
-    struct termios mode;  // as the terminal was found
-    struct termios raw;   // for key reads
-    bool raw_now = false;
-};
+// ---- Standard input ----
 
-// The terminal of the plain console that reads keys from it, where the wait
-// for input meets a stop and a continue: while stopped the terminal is the
-// shell's, in the mode it was found in; once continued, a key read that was
-// going on has its raw mode again, whatever the shell did to the terminal.
-namespace {
-int stop_tty = -1;
-const struct termios* stop_mode = nullptr;
-const struct termios* stop_raw = nullptr;
-const bool* stop_raw_now = nullptr;
-
-void stop_with_terminal_back() {
-    if (stop_mode) tcsetattr(stop_tty, TCSANOW, stop_mode);
-    suspend_self();
-}
-
-void after_continue() {
-    if (stop_raw && *stop_raw_now) tcsetattr(stop_tty, TCSANOW, stop_raw);
-}
-}  // namespace
-
-int FdSource::peek() {
+// Waits up to ms (ms < 0: without end) for bytes; true once there are some or
+// the input has ended, false when the time ran out.
+bool FdSource::fill(int ms) {
     while (pos_ >= len_) {
-        if (ended_) return -1;
+        if (ended_) return true;
         check_exit_signal();
-        const int w = wait_fd(fd_, -1);
+        const int w = wait_fd(fd_, ms, true, reader_fd_);
+        if (w == 2) throw GameExit{EXIT_READER_GONE};
+        if (w == 0) return false;
         if (w < 0) {
             check_exit_signal();
-            // A continue also comes as a resize, after a stop of our own or from outside.
-            if (take_suspend()) stop_with_terminal_back();
-            if (take_resize()) after_continue();
+            if (take_suspend()) {
+                if (stops_) {
+                    take_typed();
+                    stops_->stop();
+                } else {
+                    suspend_self();
+                }
+            }
+            // A continue also comes as a resize, which the plain console has no use for.
+            take_resize();
+            if (take_continue() && stops_) stops_->continued();
             continue;
         }
         const ssize_t n = ::read(fd_, buf_, sizeof buf_);
@@ -53,18 +46,48 @@ int FdSource::peek() {
         if (n <= 0) {
             // A read that fails or gives nothing is the end of input, never retried.
             ended_ = true;
-            return -1;
+            return true;
         }
         pos_ = 0;
         len_ = static_cast<std::size_t>(n);
     }
-    return buf_[pos_];
+    return true;
 }
+
+int FdSource::peek() {
+    fill(-1);
+    return pos_ < len_ ? buf_[pos_] : -1;
+}
+
+bool FdSource::arrives_within(int ms) {
+    return fill(ms);
+}
+
+// Ctrl-Z on a terminal that keeps what was typed (NOFLSH): the bytes not yet
+// read are taken now, before the shell reads the terminal, and count after
+// the continue as if typed then.
+void FdSource::take_typed() {
+    if (pos_ < len_) return;  // only an empty buffer is ever waited on
+    int waiting = 0;
+    if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+    const std::size_t want = static_cast<std::size_t>(waiting) < sizeof buf_
+                                 ? static_cast<std::size_t>(waiting)
+                                 : sizeof buf_;
+    const ssize_t n = ::read(fd_, buf_, want);
+    if (n > 0) {
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+    }
+}
+
+// ---- Standard output ----
+
+FdSink::FdSink(int fd) : fd_(fd), terminal_(isatty(fd) != 0) {}
 
 void FdSink::write(std::string_view bytes) {
     if (len_ + bytes.size() > sizeof buf_) flush();
     if (bytes.size() > sizeof buf_) {
-        write_all(bytes.data(), bytes.size());  // too long to hold: out as it stands
+        write_out(bytes);  // too long to hold: out as it stands
         return;
     }
     bytes.copy(buf_ + len_, bytes.size());
@@ -72,52 +95,58 @@ void FdSink::write(std::string_view bytes) {
 }
 
 bool FdSink::flush() {
-    write_all(buf_, len_);
+    write_out(std::string_view(buf_, len_));
     len_ = 0;
-    return !failed_;
+    return error_ == 0;
 }
 
-// Writes all n bytes: a write broken off by a signal, or writing only a part,
-// goes on with the rest. A failed write fails every later one.
-void FdSink::write_all(const char* p, std::size_t n) {
-    while (n > 0 && !failed_) {
-        const ssize_t w = ::write(fd_, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            failed_ = true;
-            break;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
+// A failed write fails every later one.
+void FdSink::write_out(std::string_view bytes) {
+    if (error_ == 0) error_ = write_all(fd_, bytes);
 }
+
+int FdSink::failure() const {
+    if (error_ == 0) return 0;
+    if (error_ == EPIPE) return EXIT_READER_GONE;
+    if (error_ == EIO && terminal_) return EXIT_HANG_UP;
+    return EXIT_WRITE_FAILED;
+}
+
+// ---- The console ----
+
+// The terminal standard input is: the mode it was found in, given back on
+// every exit and while the program is stopped, and the raw mode of the reads.
+struct PlainConsole::Terminal {
+    int fd;
+    struct termios found;
+    struct termios raw;
+    bool raw_now = false;  // from the first read on
+    int echo_fd;           // where typed lines are echoed: the terminal, or -1 for standard output
+};
 
 PlainConsole::PlainConsole(ByteSource& in, ByteSink& out, bool echo_lines, int tty_fd)
-    : in_(in), out_(out), echo_(echo_lines), tty_(tty_fd) {
-    if (tty_ >= 0) {
-        saved_ = new Saved;
-        have_saved_ = tcgetattr(tty_, &saved_->mode) == 0;
-        if (have_saved_) {
-            saved_->raw = saved_->mode;
-            saved_->raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-            saved_->raw.c_cc[VMIN] = 1;
-            saved_->raw.c_cc[VTIME] = 0;
-            stop_tty = tty_;
-            stop_mode = &saved_->mode;
-            stop_raw = &saved_->raw;
-            stop_raw_now = &saved_->raw_now;
-        }
-    }
+    : in_(in), out_(out), echo_(echo_lines) {
+    if (tty_fd < 0) return;
+    struct termios found {};
+    if (tcgetattr(tty_fd, &found) != 0) return;
+    term_ = std::make_unique<Terminal>();
+    term_->fd = tty_fd;
+    term_->found = found;
+    term_->raw = found;
+    // Keys at once and unechoed; Ctrl-C and Ctrl-Z still make their signals,
+    // and what was typed before a Ctrl-Z stays (NOFLSH) to be kept.
+    term_->raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    term_->raw.c_lflag |= NOFLSH;
+    term_->raw.c_cc[VMIN] = 1;
+    term_->raw.c_cc[VTIME] = 0;
+    const int access = fcntl(tty_fd, F_GETFL);
+    term_->echo_fd = access >= 0 && (access & O_ACCMODE) != O_RDONLY ? tty_fd : -1;
+    arm_crash_restore(&term_->found, "");
 }
 
 PlainConsole::~PlainConsole() {
     restore();
-    if (saved_ && stop_mode == &saved_->mode) {
-        stop_tty = -1;
-        stop_mode = stop_raw = nullptr;
-        stop_raw_now = nullptr;
-    }
-    delete saved_;
+    if (term_) disarm_crash_restore();
 }
 
 void PlainConsole::restore() {
@@ -126,14 +155,18 @@ void PlainConsole::restore() {
         line_break();
         out_.flush();
     }
-    if (have_saved_) tcsetattr(tty_, TCSAFLUSH, &saved_->mode);
+    if (term_ && term_->raw_now) {
+        term_->raw_now = false;
+        tcsetattr(term_->fd, TCSAFLUSH, &term_->found);
+    }
 }
 
 void PlainConsole::flush_out() {
-    if (!out_.flush()) throw GameExit{0};  // nobody reads us any more
+    if (!out_.flush()) throw GameExit{out_.failure()};
 }
 
 void PlainConsole::line_break() {
+    note_line_break();
     if (!at_line_start_) {
         out_.write("\n");
         at_line_start_ = true;
@@ -142,6 +175,8 @@ void PlainConsole::line_break() {
 
 void PlainConsole::clrscr() {
     line_break();
+    question_.clear();
+    answered_ = false;
 }
 
 void PlainConsole::gotoxy(int, int) {
@@ -151,39 +186,100 @@ void PlainConsole::gotoxy(int, int) {
 void PlainConsole::write(std::string_view text) {
     if (text.empty()) return;
     out_.write(text);
+    if (const int status = out_.failure()) throw GameExit{status};
     at_line_start_ = text.back() == '\n';
+    note_text(text);
 }
+
+// ---- The question being asked ----
+
+// Kept only where a continue can need it: with a terminal to write it on.
+void PlainConsole::note_text(std::string_view text) {
+    if (!term_) return;
+    for (const char c : text) {
+        if (c != '\n') {
+            question_ += c;
+        } else if (answered_ || question_.empty() || question_.back() == '\n') {
+            // The line of an answer, or a blank line, ends what was asked before.
+            question_.clear();
+            answered_ = false;
+        } else {
+            question_ += c;
+        }
+    }
+}
+
+void PlainConsole::note_line_break() {
+    if (!term_ || question_.empty() || question_.back() == '\n') return;
+    note_text("\n");
+}
+
+// ---- Reading ----
 
 int PlainConsole::next_byte() {
     const int c = in_.get();
     if (c < 0) {
         flush_out();
-        throw GameExit{0};
+        // A terminal's input never ends but by a hang-up.
+        throw GameExit{term_ ? EXIT_HANG_UP : 0};
     }
     return c;
 }
 
 int PlainConsole::getch() {
-    // Raw before the prompt goes out: a key typed as soon as it shows is not echoed.
-    if (have_saved_) {
-        tcsetattr(tty_, TCSANOW, &saved_->raw);
-        saved_->raw_now = true;
+    if (!term_) {
+        flush_out();
+        return stream_key();
     }
-    struct Back {
-        PlainConsole* c;
-        ~Back() {
-            if (c->have_saved_) {
-                c->saved_->raw_now = false;
-                tcsetattr(c->tty_, TCSANOW, &c->saved_->mode);
-            }
-        }
-    } back{this};
+    // Raw before the prompt goes out: a key typed as soon as it shows is not echoed.
+    raw_mode();
     flush_out();
+    int code = 0;
+    char32_t ch = 0;
+    next_key(&code, &ch);
+    answered_ = true;
+    return code;
+}
+
+std::string PlainConsole::read_line() {
+    if (!term_) {
+        flush_out();
+        return stream_line();
+    }
+    raw_mode();
+    flush_out();
+    LineEditor line;
+    typing_ = &line;
+    struct Typed {
+        const LineEditor** typing;
+        ~Typed() { *typing = nullptr; }
+    } typed{&typing_};
+    for (;;) {
+        int code = 0;
+        char32_t ch = 0;
+        next_key(&code, &ch);
+        const bool shows = ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD';
+        const LineEditor::Echo e = line.key(code, shows ? ch : 0);
+        std::string shown;
+        for (std::size_t k = 0; k < e.erased; ++k) shown += "\b \b";
+        for (const char32_t c : e.put) shown += utf8_encode(c);
+        if (e.done) shown += "\n";
+        echo(shown);
+        if (e.done) {
+            at_line_start_ = true;  // the Enter was echoed
+            question_.clear();
+            answered_ = false;
+            return line.text();
+        }
+    }
+}
+
+// A byte below 128 is its own key; a whole UTF-8 character (a Cyrillic letter)
+// is one key, a broken one the key 0xFF, and the byte that broke it the next key.
+int PlainConsole::stream_key() {
     const int c = next_byte();
     const int len = utf8_length(static_cast<unsigned char>(c));
     if (len <= 1) return c;  // ASCII, or a byte that begins no character: one key each
-    // A whole UTF-8 character is one key; a broken one is the key 0xFF, and the
-    // byte that broke it is the next key.
     std::string seq(1, static_cast<char>(c));
     for (int k = 1; k < len; ++k) {
         const int cc = in_.peek();
@@ -194,8 +290,7 @@ int PlainConsole::getch() {
     return cp.size() == 1 ? pc_code_of(cp[0]) : 0xFF;
 }
 
-std::string PlainConsole::read_line() {
-    flush_out();
+std::string PlainConsole::stream_line() {
     std::string line;
     int c = next_byte();
     while (c != '\n') {
@@ -207,9 +302,85 @@ std::string PlainConsole::read_line() {
     if (echo_) {
         out_.write(line);
         out_.write("\n");
-        at_line_start_ = true;
-    } else {
-        at_line_start_ = true;  // the terminal echoed the line and its Enter
     }
+    at_line_start_ = true;  // echoed here, or by the terminal with its Enter
     return line;
+}
+
+// ---- The terminal ----
+
+void PlainConsole::raw_mode() {
+    if (term_->raw_now) return;
+    term_->raw_now = true;
+    tcsetattr(term_->fd, TCSANOW, &term_->raw);
+}
+
+// The next key as the terminal console would read it: the bytes as UTF-8
+// characters, through the key decoder, a lone Esc told by the same wait.
+void PlainConsole::next_key(int* code, char32_t* ch) {
+    while (!dec_.next(code, ch)) {
+        if (dec_.pending() && !in_.arrives_within(KeyDecoder::ESC_WAIT_MS)) {
+            dec_.timeout();
+            continue;
+        }
+        feed_byte(static_cast<unsigned char>(next_byte()));
+    }
+}
+
+void PlainConsole::feed_byte(unsigned char b) {
+    if (!partial_.empty()) {
+        if ((b & 0xC0) == 0x80) {
+            partial_ += static_cast<char>(b);
+            if (static_cast<int>(partial_.size()) <
+                utf8_length(static_cast<unsigned char>(partial_[0])))
+                return;
+            for (const char32_t cp : utf8_decode(partial_)) dec_.feed(cp);
+            partial_.clear();
+            return;
+        }
+        // A character broken off: it is one unknown character, and this byte
+        // begins what comes next.
+        partial_.clear();
+        dec_.feed(U'\uFFFD');
+    }
+    const int len = utf8_length(b);
+    if (len == 1) {
+        dec_.feed(b);
+    } else if (len == 0) {
+        dec_.feed(U'\uFFFD');
+    } else {
+        partial_ = static_cast<char>(b);
+    }
+}
+
+// What the typing shows goes to the terminal it is typed on, even when
+// standard output goes elsewhere, as the terminal's own echo would.
+void PlainConsole::echo(std::string_view text) {
+    if (text.empty()) return;
+    if (term_->echo_fd >= 0) {
+        write_all(term_->echo_fd, text);  // a terminal gone is met by the next read
+        return;
+    }
+    out_.write(text);
+    flush_out();
+}
+
+void PlainConsole::stop() {
+    const bool raw = term_->raw_now;
+    if (raw) tcsetattr(term_->fd, TCSANOW, &term_->found);
+    if (suspend_self()) {
+        continued();
+    } else if (raw) {
+        tcsetattr(term_->fd, TCSANOW, &term_->raw);
+    }
+}
+
+// The shell may have set the terminal its own way, and has written its lines
+// under the question: the raw mode is set again, and the question is asked
+// again on a line of its own, with what was typed of the answer.
+void PlainConsole::continued() {
+    if (term_->raw_now) tcsetattr(term_->fd, TCSANOW, &term_->raw);
+    std::string again = "\n" + question_;
+    if (typing_) again += typing_->text();
+    echo(again);
 }

@@ -12,6 +12,7 @@
 static volatile std::sig_atomic_t exit_signal = 0;
 static volatile std::sig_atomic_t suspend_flag = 0;
 static volatile std::sig_atomic_t resize_flag = 0;
+static volatile std::sig_atomic_t continue_flag = 0;
 static sigset_t wait_mask;  // the mask inside wait_fd: everything recorded unblocked
 static bool installed = false;
 
@@ -20,8 +21,11 @@ extern "C" void record_signal(int sig) {
         case SIGTSTP:
             suspend_flag = 1;
             break;
+        case SIGCONT:
+            continue_flag = 1;
+            resize_flag = 1;  // after a stop from outside the screen must be drawn again
+            break;
         case SIGWINCH:
-        case SIGCONT:  // after a stop from outside the screen must be drawn again
             resize_flag = 1;
             break;
         default:
@@ -30,6 +34,17 @@ extern "C" void record_signal(int sig) {
     }
 }
 
+namespace {
+
+// The ending signals besides the real-time ones. SIGINT and SIGTERM are
+// caught even when ignored at start: the player's Ctrl-C must always work.
+constexpr int ALWAYS_CAUGHT[] = {SIGINT, SIGTERM};
+constexpr int ENDING[] = {SIGHUP,  SIGUSR1, SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+                          SIGXCPU, SIGXFSZ, SIGPOLL, SIGSTKFLT, SIGPWR};
+constexpr int STEERING[] = {SIGTSTP, SIGWINCH, SIGCONT};
+
+}  // namespace
+
 void install_signal_handlers() {
     if (installed) return;
     installed = true;
@@ -37,46 +52,52 @@ void install_signal_handlers() {
     sa.sa_handler = record_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: a wait must wake up
-    const int recorded[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT};
     sigset_t block;
     sigemptyset(&block);
-    for (int sig : recorded) {
-        // A hang-up ignored by nohup stays ignored; the end of input ends us then.
+    const auto record = [&](int sig, bool even_if_ignored) {
         struct sigaction old {};
         sigaction(sig, nullptr, &old);
-        if (sig == SIGHUP && old.sa_handler == SIG_IGN) continue;
+        if (!even_if_ignored && old.sa_handler == SIG_IGN) return;
         sigaction(sig, &sa, nullptr);
         sigaddset(&block, sig);
-    }
+    };
+    for (int sig : ALWAYS_CAUGHT) record(sig, true);
+    for (int sig : STEERING) record(sig, true);
+    // A hang-up ignored by nohup stays ignored; the end of input ends us then.
+    for (int sig : ENDING) record(sig, false);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) record(sig, false);
     signal(SIGPIPE, SIG_IGN);
     sigprocmask(SIG_BLOCK, &block, &wait_mask);
-    sigdelset(&wait_mask, SIGINT);
-    sigdelset(&wait_mask, SIGTERM);
-    sigdelset(&wait_mask, SIGHUP);
-    sigdelset(&wait_mask, SIGTSTP);
-    sigdelset(&wait_mask, SIGWINCH);
-    sigdelset(&wait_mask, SIGCONT);
+    // Inside the wait exactly the recorded signals come in.
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&block, sig) == 1) sigdelset(&wait_mask, sig);
 }
 
-int wait_fd(int fd, int ms, bool events_wanted) {
+int wait_fd(int fd, int ms, bool events_wanted, int watched) {
     if (exit_signal || suspend_flag || resize_flag) return -1;
-    struct pollfd p {};
-    p.fd = fd;
-    p.events = events_wanted ? POLLIN : 0;
+    struct pollfd p[2]{};
+    nfds_t n = 0;
+    if (fd >= 0) {
+        p[n].fd = fd;
+        p[n].events = events_wanted ? POLLIN : 0;
+        ++n;
+    }
+    if (watched >= 0) {
+        p[n].fd = watched;
+        p[n].events = 0;  // only its error or hang-up: the reader has gone
+        ++n;
+    }
     struct timespec ts {};
     if (ms >= 0) {
         ts.tv_sec = ms / 1000;
         ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
     }
-    const int r = ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, ms >= 0 ? &ts : nullptr,
-                        installed ? &wait_mask : nullptr);
+    const int r =
+        ppoll(n > 0 ? p : nullptr, n, ms >= 0 ? &ts : nullptr, installed ? &wait_mask : nullptr);
     if (r < 0) return errno == EINTR ? -1 : 1;  // any other failure reads as the end
     if (r == 0) return 0;
+    if (watched >= 0 && (p[n - 1].revents & (POLLERR | POLLHUP)) != 0) return 2;
     return 1;
-}
-
-int pending_exit_signal() {
-    return exit_signal;
 }
 
 bool take_suspend() {
@@ -91,7 +112,13 @@ bool take_resize() {
     return f;
 }
 
-void suspend_self() {
+bool take_continue() {
+    const bool f = continue_flag != 0;
+    continue_flag = 0;
+    return f;
+}
+
+bool suspend_self() {
     // Let the stop through with its default action, then take it back.
     struct sigaction dfl {
     }, old{};
@@ -105,6 +132,13 @@ void suspend_self() {
     raise(SIGTSTP);
     sigprocmask(SIG_BLOCK, &only, nullptr);
     sigaction(SIGTSTP, &old, nullptr);
+    // The SIGCONT that ended the stop waits, blocked: it is taken here, so
+    // that the caller, which knows it was continued, is not told again.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const struct timespec none {};
+    return sigtimedwait(&cont, nullptr, &none) == SIGCONT;
 }
 
 void check_exit_signal() {

@@ -59,12 +59,13 @@ bool set_pace(Options& o, std::string_view s) {
 }
 
 const OptionRule OPTIONS[] = {
-    {"--plain", 0, nullptr, nullptr, "простой режим: текст для каналов и программ чтения с экрана",
+    {"--plain", 0, nullptr, nullptr,
+     "простой режим: текст для перенаправления вывода, сценариев и программ чтения с экрана",
      [](Options& o, std::string_view) {
          o.plain = true;
          return true;
      }},
-    {"--seed", 0, "N", "целое от 0 до 4 294 967 295",
+    {"--seed", 0, "N", "целое число от 0 до 4 294 967 295",
      "начальное число генератора, от 0 до 4 294 967 295", set_seed},
     {"--record", 0, "FILE", "имя нового файла", "играть, записывая журнал партии в новый файл FILE",
      set_journal<JournalMode::RECORD>, true},
@@ -79,7 +80,7 @@ const OptionRule OPTIONS[] = {
      "показать записанную партию; с --plain весь текст сразу", set_journal<JournalMode::REPLAY>,
      true},
     {"--pace", 0, "MS", "число миллисекунд от 0 до 100 000",
-     "для --replay: пауза перед каждым вводом, мс (400)", set_pace},
+     "для --replay: пауза перед каждым вводом, мс (по умолчанию 400)", set_pace},
     {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
      [](Options& o, std::string_view) {
          o.action = Options::Action::HELP;
@@ -157,7 +158,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             // is a bad seed, not an unknown option.
             if (!value) {
                 if (k + 1 >= args.size())
-                    return failed("не указано значение " + shown + " (нужно " + rule->takes + ")");
+                    return failed("не указано значение параметра " + shown + " (нужно " +
+                                  rule->takes + ")");
                 value = args[++k];
             }
             if (!rule->apply(r.options, *value))
@@ -199,6 +201,9 @@ bool skips_title(const Options& o) {
     return lower((*o.word)[0]) == 'n' && lower((*o.word)[1]) == 'o';
 }
 
+// The help is read on an 80-column terminal: its rows keep a column free.
+constexpr std::size_t HELP_COLUMNS = 79;
+
 std::string help_text() {
     struct Line {
         std::string label;
@@ -232,13 +237,47 @@ std::string help_text() {
     }
     out += std::string(syn) + "\n\n";
     out += "Королевство — пошаговая игра: Вы правите королевством не дольше 50 лет.\n\n";
-    for (const Line& l : lines)
-        out += "  " + l.label + std::string(width + 2 - l.label.size(), ' ') + l.help + "\n";
+    // An option's text too long for its row goes on under itself.
+    const std::size_t help_col = 2 + width + 2;
+    for (const Line& l : lines) {
+        std::string row = "  " + l.label + std::string(width + 2 - l.label.size(), ' ');
+        std::size_t used = help_col;
+        bool first = true;
+        std::string_view words = l.help;
+        while (!words.empty()) {
+            const std::size_t blank = words.find(' ');
+            const std::string_view word = words.substr(0, blank);
+            words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+            const auto w = static_cast<std::size_t>(text_columns(word));
+            if (!first && used + 1 + w > HELP_COLUMNS) {
+                out += row + "\n";
+                row = std::string(help_col, ' ');
+                used = help_col;
+                first = true;
+            }
+            if (!first) {
+                row += ' ';
+                ++used;
+            }
+            row += word;
+            used += w;
+            first = false;
+        }
+        out += row + "\n";
+    }
     out +=
         "\n"
         "Параметры можно писать в любом месте строки; --seed=N — то же, что --seed N;\n"
-        "после «--» параметров больше нет. С тем же начальным числом генератора\n"
-        "партия повторяется в точности.\n"
+        "после «--» параметров больше нет. С тем же начальным числом и теми же\n"
+        "ответами партия повторяется в точности.\n"
+        "\n"
+        "В строке числа Backspace стирает знак, Ctrl-U — всю строку, Ctrl-W — слово.\n"
+        "Ctrl-C завершает игру, Ctrl-Z приостанавливает её.\n"
+        "\n"
+        "Коды возврата: 0 — выход через меню или конец ввода; 1 — не удалось записать\n"
+        "вывод или журнал; 2 — неверные параметры или непригодный журнал;\n"
+        "129 — терминал закрыт; 130 — Ctrl-C; 141 — вывод больше никто не читает;\n"
+        "128+N — игра прервана сигналом N.\n"
         "\n"
         "Показ партии (--replay) в терминале ведут клавиши: пробел — пауза и дальше,\n"
         "+ и - — быстрее и медленнее, → или Enter — следующий ввод сразу,\n"

@@ -1,9 +1,11 @@
 // The command line and the choice of console: the terminal when standard input
 // and output are a terminal that can be driven, the plain stream otherwise.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,17 +27,29 @@ static int usage_error(const std::string& what) {
     return 2;
 }
 
+// Whether a descriptor leads to a pipe or a socket, whose reader can go away.
+static bool has_reader(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
 // The game on the plain console: standard input and output through buffers
-// of their own.
+// of their own. Output that cannot be written ends the game: quietly when
+// nobody reads it any more, with one line on standard error otherwise.
 static int play_plain(const ConsoleBody& body) {
     FdSink out(STDOUT_FILENO);
     FdSource in(STDIN_FILENO);
+    if (has_reader(STDOUT_FILENO)) in.watch_reader(STDOUT_FILENO);
     const bool in_tty = isatty(STDIN_FILENO) != 0;
     PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
+    if (in_tty) in.set_stops(plain_con.stops());
     set_console(&plain_con);
-    const int status = body(plain_con, false);
-    out.flush();
+    int status = body(plain_con, false);
     plain_con.restore();
+    if (!out.flush() && (status == 0 || status == out.failure())) status = out.failure();
+    if (status == EXIT_WRITE_FAILED && out.error() != 0)
+        std::fprintf(stderr, "korolevstvo: не удаётся писать в стандартный вывод (%s)\n",
+                     std::strerror(out.error()));
     return status;
 }
 

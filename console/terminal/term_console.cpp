@@ -21,15 +21,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "console/line_editor.h"
+#include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
 #include "console/screen_buffer.h"
-#include "console/terminal/crash_restore.h"
 #include "console/terminal/term_locale.h"
 #include "console/terminal/term_text.h"
 #include "console/utf8.h"
@@ -73,7 +75,7 @@ class TermConsole : public Console {
 
   private:
     void next_key(int* code, char32_t* ch);
-    void read_more();
+    void read_more(int ms = -1);
     void feed_byte(unsigned char b);
     void service();
     void suspend();
@@ -81,6 +83,8 @@ class TermConsole : public Console {
     void present();
     void show_notice();
     void draw_note();
+    void keep_typed_ahead();
+    void drop_unseen();
     void forget_drawn();
     void draw_buffer();
     wchar_t shown(char32_t ch);
@@ -94,6 +98,7 @@ class TermConsole : public Console {
     bool colours_ = false;
     bool layout_dirty_ = true;    // the terminal must be drawn afresh
     bool notice_shown_ = false;   // the notice stands on the terminal as it is now
+    bool hidden_ = false;         // the notice hides the game: keys typed now are dropped
     bool cursor_hidden_ = false;  // hidden for the notice
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
@@ -110,7 +115,7 @@ class TermConsole : public Console {
     std::u32string note_;  // a line of the program's own under the game's screen
 };
 
-static TermConsole* the_console = nullptr;
+static std::unique_ptr<TermConsole> the_console;
 static struct termios saved_mode;  // the terminal's mode as it was found
 static bool have_saved_mode = false;
 // Where the terminal has no screen of its own to give back at the end (no
@@ -248,9 +253,10 @@ void TermConsole::draw_buffer() {
 // The terminal is smaller than the game's screen: say what is needed, in the
 // middle of the terminal.
 void TermConsole::show_notice() {
-    char size[160];
+    char size[256];
     std::snprintf(size, sizeof size,
-                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d.",
+                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d. "
+                  "Увеличьте окно или запустите игру с --plain.",
                   SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
     const int width = COLS > 0 ? COLS : 1;
     std::u32string whole = utf8_decode(size);
@@ -271,15 +277,47 @@ void TermConsole::show_notice() {
     notice_shown_ = true;
 }
 
+// The game is about to be hidden: what the terminal holds was typed while
+// the game could be seen, and is taken for it.
+void TermConsole::keep_typed_ahead() {
+    while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
+    while (wait_fd(STDIN_FILENO, 0) > 0) {
+        unsigned char b[256];
+        const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw GameExit{EXIT_HANG_UP};
+        for (ssize_t k = 0; k < n; ++k) feed_byte(b[k]);
+    }
+}
+
+// Keys typed while the notice hides the game are not the game's: the player
+// cannot see what they would answer.
+void TermConsole::drop_unseen() {
+    unsigned char b[256];
+    const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) throw GameExit{EXIT_HANG_UP};
+}
+
 // Brings the terminal up to date with the game's screen, in one update; while
 // the terminal is too small the game is held here, showing the notice.
 void TermConsole::present() {
     service();
     while (COLS < SCREEN_COLS || LINES < SCREEN_ROWS) {
+        if (!hidden_) {
+            keep_typed_ahead();
+            hidden_ = true;
+        }
         if (!notice_shown_) show_notice();
-        // Keys wait in the terminal; only a hang-up or a signal is looked for.
-        if (wait_fd(STDIN_FILENO, -1, false) > 0) throw GameExit{0};
+        // Only a signal (Ctrl-C, a resize) or a hang-up counts; keys are dropped.
+        if (wait_fd(STDIN_FILENO, -1) > 0) drop_unseen();
         service();
+    }
+    if (hidden_) {
+        hidden_ = false;
+        // What was begun before the notice and went on under it is dropped.
+        if (dec_.pending()) dec_.timeout();
+        mbs_ = std::mbstate_t{};
     }
     if (notice_shown_) {
         notice_shown_ = false;
@@ -349,6 +387,7 @@ bool TermConsole::note(std::string_view line) {
 void TermConsole::service() {
     check_exit_signal();
     if (take_suspend()) suspend();
+    take_continue();  // a continue comes as a resize as well
     if (take_resize()) resize();
 }
 
@@ -400,16 +439,18 @@ void TermConsole::feed_byte(unsigned char b) {
     }
 }
 
-// Waits for the terminal and takes what it sent. A read that fails or gives
-// nothing is the end of input: the window was closed.
-void TermConsole::read_more() {
+// Waits for the terminal (ms at most, -1 as long as it takes; a sequence
+// begun waits its own short while) and takes what it sent. A read that fails
+// or gives nothing is a hang-up: the window was closed, whether SIGHUP came
+// or not.
+void TermConsole::read_more(int ms) {
     if (in_pos_ < in_len_) {
         while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
         return;
     }
     present();
     const bool esc = dec_.pending();
-    const int w = wait_fd(STDIN_FILENO, esc ? KeyDecoder::ESC_WAIT_MS : -1);
+    const int w = wait_fd(STDIN_FILENO, esc ? KeyDecoder::ESC_WAIT_MS : ms);
     if (w < 0) return;  // a signal, met on the next round
     if (w == 0) {
         dec_.timeout();
@@ -417,7 +458,7 @@ void TermConsole::read_more() {
     }
     const ssize_t n = ::read(STDIN_FILENO, in_, sizeof in_);
     if (n < 0 && errno == EINTR) return;
-    if (n <= 0) throw GameExit{0};
+    if (n <= 0) throw GameExit{EXIT_HANG_UP};
     in_pos_ = 0;
     in_len_ = static_cast<std::size_t>(n);
 }
@@ -426,8 +467,7 @@ void TermConsole::next_key(int* code, char32_t* ch) {
     while (!dec_.next(code, ch)) read_more();
 }
 
-// A key read that gives up after ms: the wait for the terminal is cut to what
-// is left of it, and a sequence begun keeps its own short wait.
+// A key read that gives up after ms (ms < 0: waits as long as it takes).
 int TermConsole::key_within(int ms) {
     struct timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -435,28 +475,13 @@ int TermConsole::key_within(int ms) {
     int code = 0;
     char32_t ch = 0;
     while (!dec_.next(&code, &ch)) {
-        if (in_pos_ < in_len_) {
-            while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
-            continue;
-        }
-        present();
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
-        if (!dec_.pending() && ms >= 0 && left <= 0) return -1;
-        const int wait = dec_.pending() ? KeyDecoder::ESC_WAIT_MS
-                         : ms < 0       ? -1
-                                        : static_cast<int>(left);
-        const int w = wait_fd(STDIN_FILENO, wait);
-        if (w < 0) continue;  // a signal, met by present()
-        if (w == 0) {
-            if (dec_.pending()) dec_.timeout();
-            continue;
+        if (ms >= 0 && left <= 0 && !dec_.pending() && in_pos_ >= in_len_) {
+            present();
+            return -1;
         }
-        const ssize_t n = ::read(STDIN_FILENO, in_, sizeof in_);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw GameExit{0};
-        in_pos_ = 0;
-        in_len_ = static_cast<std::size_t>(n);
+        read_more(ms < 0 ? -1 : static_cast<int>(left > 0 ? left : 0));
     }
     return code;
 }
@@ -480,41 +505,23 @@ int TermConsole::getch() {
     return code;
 }
 
-// The number line: printable characters are echoed and kept, a Tab as a blank,
-// Backspace takes the last one back, Enter ends the line at the start of the
-// next row.
+// The number line, echoed into the game's screen as the line editor says;
+// Enter ends it at the start of the next row. Only characters of one cell are
+// kept, so that each takes back one cell.
 std::string TermConsole::read_line() {
-    std::u32string line;
+    LineEditor line;
     for (;;) {
         int code = 0;
         char32_t ch = 0;
         next_key(&code, &ch);
-        if (code == 0) {
-            next_key(&code, &ch);  // an extended key: both codes are passed over
-            continue;
-        }
-        if (code == pc_key::ENTER) {
+        const bool shows =
+            ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1;
+        const LineEditor::Echo e = line.key(code, shows ? ch : 0);
+        for (std::size_t k = 0; k < e.erased; ++k) buf_.backspace();
+        for (const char32_t c : e.put) buf_.put(c);
+        if (e.done) {
             buf_.put(U'\n');
-            std::string s;
-            for (char32_t c : line) s += utf8_encode(c);
-            return s;
-        }
-        if (code == pc_key::TAB) {
-            // A Tab parts words as a blank does, and is shown as one.
-            line += U' ';
-            buf_.put(U' ');
-            continue;
-        }
-        if (code == pc_key::BACKSPACE) {
-            if (!line.empty()) {
-                line.pop_back();
-                buf_.backspace();
-            }
-            continue;
-        }
-        if (ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1) {
-            line += ch;
-            buf_.put(ch);
+            return line.text();
         }
     }
 }
@@ -530,7 +537,7 @@ void TermConsole::delay(int ms) {
         const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
         if (left <= 0) return;
         const int w = wait_fd(STDIN_FILENO, static_cast<int>(left), false);
-        if (w > 0) throw GameExit{0};
+        if (w > 0) throw GameExit{EXIT_HANG_UP};
         if (w < 0) present();  // meets the signal; redraws after a resize
     }
 }
@@ -538,7 +545,7 @@ void TermConsole::delay(int ms) {
 // ---- Opening and closing ----
 
 Console* open_terminal_console(std::string* why_not) {
-    if (the_console) return the_console;
+    if (the_console) return the_console.get();
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         *why_not = "переменная TERM не задана";
@@ -552,7 +559,7 @@ Console* open_terminal_console(std::string* why_not) {
         const bool say_so = !c_locale();
         if (!std::setlocale(LC_ALL, "C.UTF-8") || !codeset_has_russian()) {
             std::setlocale(LC_ALL, "C");
-            *why_not = "нет локали C.UTF-8 для кириллицы";
+            *why_not = "в кодировке нет кириллицы, а локали C.UTF-8 в системе нет";
             return nullptr;
         }
         if (say_so)
@@ -566,13 +573,13 @@ Console* open_terminal_console(std::string* why_not) {
     int err = 0;
     if (setupterm(term, STDOUT_FILENO, &err) != OK) {
         *why_not = err < 0 ? std::string("не найдена база terminfo")
-                           : term_note("терминала", term, "нет в terminfo");
+                           : term_note("терминала", term, "нет в базе terminfo");
         return nullptr;
     }
     const char* cup = tigetstr("cup");
     if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
         del_curterm(cur_term);
-        *why_not = term_note("терминал", term, "не двигает курсор");
+        *why_not = term_note("терминал", term, "не умеет перемещать курсор");
         return nullptr;
     }
     const std::string exit_sequences = unpadded("sgr0") + unpadded("cnorm") + unpadded("rmcup");
@@ -588,14 +595,13 @@ Console* open_terminal_console(std::string* why_not) {
     }
     set_term(screen);
     arm_crash_restore(have_saved_mode ? &saved_mode : nullptr, exit_sequences);
-    the_console = new TermConsole(screen);
+    the_console = std::make_unique<TermConsole>(screen);
     the_console->start();
-    return the_console;
+    return the_console.get();
 }
 
 void close_terminal_console() {
     if (!the_console) return;
     the_console->close();
-    delete the_console;
-    the_console = nullptr;
+    the_console.reset();
 }

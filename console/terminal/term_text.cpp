@@ -55,10 +55,11 @@ std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width) {
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t end = from;
-        while (end < text.size() && !((text[end] == U':' || text[end] == U',') &&
-                                      end + 1 < text.size() && text[end + 1] == U' '))
+        while (end < text.size() &&
+               !((text[end] == U':' || text[end] == U',' || text[end] == U'.') &&
+                 end + 1 < text.size() && text[end + 1] == U' '))
             ++end;
-        if (end < text.size()) ++end;  // the colon or comma ends its clause
+        if (end < text.size()) ++end;  // the colon, comma or full stop ends its clause
         const std::u32string clause = text.substr(from, end - from);
         from = end < text.size() ? end + 1 : end;
         if (!line.empty() && static_cast<int>(line.size() + 1 + clause.size()) <= width) {
@@ -92,15 +93,13 @@ std::string without_padding(std::string_view cap) {
 }
 
 std::string term_note(const char* word, const char* name, const char* rest) {
-    constexpr std::size_t ROOM = 80 - 46;  // the columns the line leaves the note
     const std::u32string n = utf8_decode(name);
-    auto width = [](const std::string& s) { return utf8_decode(s).size(); };
-    const std::string tail = std::string("» ") + rest;
-    const std::string whole = std::string(word) + " «" + name + tail;
-    if (width(whole) <= ROOM) return whole;
-    const std::size_t fixed = 1 + width(tail);
-    if (fixed + n.size() <= ROOM) return std::string("«") + name + tail;
-    std::string cut;
-    for (std::size_t k = 0; k + 1 < ROOM - fixed && k < n.size(); ++k) cut += utf8_encode(n[k]);
-    return "«" + cut + "…" + tail;
+    std::string shown;
+    if (n.size() <= TERM_NAME_SHOWN) {
+        shown = name;
+    } else {
+        for (std::size_t k = 0; k + 1 < TERM_NAME_SHOWN; ++k) shown += utf8_encode(n[k]);
+        shown += "…";
+    }
+    return std::string(word) + " «" + shown + "» " + rest;
 }

@@ -3,6 +3,7 @@
 // strings without their padding and the notes about the terminal named in TERM.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,16 +17,16 @@ char32_t ascii_fallback(char32_t ch);
 // cut across lines.
 std::vector<std::wstring> wrap_words(const std::u32string& text, int width);
 
-// The same keeping whole clauses (up to ": " or ", ") together where they fit,
-// words where they do not.
+// The same keeping whole clauses (up to ": ", ", " or ". ") together where
+// they fit, words where they do not.
 std::vector<std::wstring> wrap_clauses(const std::u32string& text, int width);
 
 // A terminfo string without its padding ("$<5>"), which only a terminal
 // driver interprets.
 std::string without_padding(std::string_view cap);
 
-// A note about the terminal named in TERM, "<word> «name» <rest>", short
-// enough that the whole line on standard error ("korolevstvo: <note>; включён
-// простой режим (--plain)") fits 80 columns: for a long name the word goes,
-// and a name longer still is cut short with «…».
+// A note about the terminal named in TERM, "<word> «name» <rest>", for the
+// line on standard error ("korolevstvo: <note>; включён простой режим
+// (--plain)"); a name longer than TERM_NAME_SHOWN characters is cut short with «…».
+constexpr std::size_t TERM_NAME_SHOWN = 40;
 std::string term_note(const char* word, const char* name, const char* rest);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,14 +180,37 @@ TEST(FaultCtrlC, EndsAtOnceWithStatus130AtEveryPrompt) {
     }
 }
 
-TEST(FaultSignals, TermAndHangUpSignalEndAtOnceAtEveryPrompt) {
-    for (const int sig : {SIGTERM, SIGHUP}) {
+// Every signal that would end the program by default and can be caught ends
+// it by its own way out, the terminal given back, with status 128 + signal.
+TEST(FaultSignals, EndingSignalsEndAtOnceAtEveryPrompt) {
+    const int ending[] = {SIGTERM,   SIGHUP,  SIGUSR1,  SIGUSR2,      SIGALRM,
+                          SIGVTALRM, SIGPROF, SIGXCPU,  SIGXFSZ,      SIGPOLL,
+                          SIGSTKFLT, SIGPWR,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+    for (const int sig : ending) {
         for (const Prompt& at : prompts()) {
-            SCOPED_TRACE(std::string(sig == SIGTERM ? "SIGTERM" : "SIGHUP") + " at " + at.kind);
+            SCOPED_TRACE(std::string(strsignal(sig)) + " at " + at.kind);
             Pty p({"--seed", at.seed, "no"});
             ASSERT_TRUE(reach(p, at));
             p.signal(sig);
             expect_clean_end(p, p.wait_exit(at_once_ms()), 128 + sig);
+        }
+    }
+}
+
+// The signals of a fault of the program itself, and SIGQUIT, cannot wait for
+// the way out: the terminal is given back in the handler, and the signal
+// ends the program as it would have.
+TEST(FaultSignals, CrashSignalsGiveTheTerminalBackAtEveryPrompt) {
+    for (const int sig : {SIGQUIT, SIGTRAP, SIGSYS}) {
+        for (const Prompt& at : prompts()) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + " at " + at.kind);
+            Pty p({"--seed", at.seed, "no"});
+            ASSERT_TRUE(reach(p, at));
+            p.signal(sig);
+            const PtyExit e = p.wait_exit(at_once_ms());
+            ASSERT_TRUE(e.exited) << late_end(p);
+            EXPECT_EQ(e.signal, sig);
+            EXPECT_TRUE(p.terminal_restored());
         }
     }
 }
@@ -205,13 +229,62 @@ TEST(FaultWindowClosed, GoneWithinASecondUsingNoCpuAtEveryPrompt) {
             ASSERT_TRUE(e.exited) << "still running a second after the window closed: "
                                   << late_end(p);
             EXPECT_EQ(e.signal, 0);
-            // The failed read or the SIGHUP, whichever it meets first, ends it.
-            if (nohup) {
-                EXPECT_EQ(e.code, 0);
-            } else {
-                EXPECT_TRUE(e.code == 0 || e.code == 128 + SIGHUP) << e.code;
-            }
+            // The failed read or the SIGHUP, whichever it meets first, ends
+            // it: the terminal gone is a hang-up either way.
+            EXPECT_EQ(e.code, 128 + SIGHUP);
             EXPECT_LT(e.cpu_ms - cpu_before, 50.0);
+        }
+    }
+}
+
+// The plain console on a terminal: its input, too, ends only by a hang-up,
+// and a signal ends it with the terminal given back, in the middle of a
+// number as at a key (both read raw).
+TEST(FaultPlainOnATerminal, HangUpAndSignalsAtAKeyAndAtANumber) {
+    struct Way {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Way ways[] = {
+        {"a y/n question", {{"1", "Желаете торговать на бирже (y/n)? "}}},
+        {"a half-typed number",
+         {{"1", "Желаете торговать на бирже (y/n)? "},
+          {"n", "Желаете сами распределить расход зерна (y/n): "},
+          {"y", "Укажите расход зерна на еду: "},
+          {"60", "Укажите расход зерна на еду: 60"}}},
+    };
+    struct Fault {
+        const char* what;
+        int sig;  // 0: the window closed
+        bool nohup;
+        int status;
+        bool killed;  // ended by the signal itself, as a crash is
+    };
+    const Fault faults[] = {
+        {"the window closed", 0, false, 128 + SIGHUP, false},
+        {"the window closed under nohup", 0, true, 128 + SIGHUP, false},
+        {"SIGTERM", SIGTERM, false, 128 + SIGTERM, false},
+        {"SIGUSR1", SIGUSR1, false, 128 + SIGUSR1, false},
+        {"SIGQUIT", SIGQUIT, false, 128 + SIGQUIT, true},
+    };
+    for (const Way& way : ways) {
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(f.what) + " at " + way.what);
+            Pty p({"--plain", "--seed", "41", "no"}, 80, 60, window_closed_options(f.nohup));
+            ASSERT_TRUE(p.wait_for("3. Выход."));
+            ASSERT_TRUE(walk(p, way.steps));
+            if (f.sig) {
+                p.signal(f.sig);
+            } else {
+                p.hang_up();
+            }
+            const PtyExit e = p.wait_exit(at_once_ms());
+            ASSERT_TRUE(e.exited) << late_end(p);
+            EXPECT_EQ(e.code, f.status);
+            EXPECT_EQ(e.signal, f.killed ? f.sig : 0);
+            if (f.sig) {
+                EXPECT_TRUE(p.terminal_restored());
+            }
         }
     }
 }
@@ -226,7 +299,7 @@ TEST(FaultWindowClosed, WhileStoppedByCtrlZ) {
     p.hang_up();  // the session's leader wakes the stopped job with SIGHUP and SIGCONT
     const PtyExit e = p.wait_exit(at_once_ms());
     ASSERT_TRUE(e.exited) << "still there a second after the window closed: " << late_end(p);
-    EXPECT_TRUE(e.code == 0 || e.code == 128 + SIGHUP) << e.code;
+    EXPECT_EQ(e.code, 128 + SIGHUP);
     EXPECT_EQ(e.signal, 0);
     EXPECT_LT(e.cpu_ms - cpu_before, 50.0);
 }
@@ -256,9 +329,10 @@ TEST(FaultSuspend, ContinueRedrawsTheSameScreenAndThePromptAnswers) {
 TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
     // What a 60x20 terminal shows in place of the game.
     const char* const NOTICE = R"(
-                                                            |*9
+                                                            |*8
              Окно терминала слишком маленькое:              |
        нужно не меньше 80×25 символов, сейчас 60×20.        |
+        Увеличьте окно или запустите игру с --plain.        |
                                                             |*9
 )";
     for (const Prompt& at : prompts()) {
@@ -275,6 +349,10 @@ TEST(FaultResize, LargerThenTooSmallThenBackWithNothingLost) {
 
         p.resize(60, 20);
         EXPECT_TRUE(p.expect_terminal(NOTICE));
+        // What is typed under the notice is dropped: the prompt's own answer
+        // changes nothing.
+        p.send(at.answer.front().keys);
+        ASSERT_TRUE(p.wait_until([&] { return p.took_typed(); }));
 
         p.resize(80, 25);
         EXPECT_TRUE(p.expect_terminal(before));

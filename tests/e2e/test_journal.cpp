@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "tests/e2e/vterm_harness.h"
-#include "tests/harness.h"
-#include "tests/journal_files.h"
-#include "tests/run_binary.h"
-#include "tests/varied_player.h"
+#include "tests/support/harness.h"
+#include "tests/support/journal_files.h"
+#include "tests/support/run_binary.h"
+#include "tests/support/varied_player.h"
 
 namespace {
 

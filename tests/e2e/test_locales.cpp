@@ -14,7 +14,7 @@
 
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
-#include "tests/run_binary.h"
+#include "tests/support/run_binary.h"
 
 namespace {
 
@@ -410,6 +410,7 @@ TEST_F(LegacyCharset, SystemErrorsAreToldInTheLocalesLanguage) {
         if (!why.empty()) GTEST_SKIP() << why;
         const BinaryRun r = run_binary({"--record", c.file, "--plain"}, "", o.env);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "korolevstvo: " + c.file + ": не удаётся создать файл (" + c.reason + ")\n");
+        EXPECT_EQ(r.err,
+                  "korolevstvo: " + c.file + ": не удаётся создать файл (" + c.reason + ")\n");
     }
 }

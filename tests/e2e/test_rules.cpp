@@ -83,3 +83,32 @@ TEST(RulesPages, TwoPagesEachTurnedByAKeyThenTheMenu) {
     EXPECT_EQ(e.code, 0);
     EXPECT_TRUE(p.terminal_restored());
 }
+
+// The plain console on a terminal reads keys as the terminal console does: an
+// arrow, a function key or a lone Esc is one key and turns one page, not two.
+TEST(RulesPages, PlainOnATerminalOneKeyTurnsOnePage) {
+    const char* const keys[] = {key::UP, key::F5, key::PGDN, key::ESC, "\xd0\xb6"};
+    for (const char* k : keys) {
+        SCOPED_TRACE(testing::PrintToString(std::string(k)));
+        Pty p({"--plain", "--seed", "1", "no"}, 80, 60);
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        p.send("2");
+        ASSERT_TRUE(
+            p.wait_for("Вам совет - выделяйте на посев именно столько зерна, сколько нужно."));
+        p.send(k);
+        ASSERT_TRUE(p.wait_for("Королевство: издание 2026 года"));
+        // Page 2 waits for its own key: a "3" turns it, and the menu comes
+        // back and waits (had the key been three, the menu would have taken
+        // the 3 and the program ended); the next "3" leaves.
+        p.send("3");
+        ASSERT_TRUE(p.wait_until([&] {
+            const std::size_t page_2 = p.output().find("Королевство: издание 2026");
+            return p.output().find("3. Выход.", page_2) != std::string::npos && p.took_typed();
+        }));
+        p.send("3");
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(p.terminal_restored());
+    }
+}

@@ -62,44 +62,85 @@ pid_t only_child(pid_t shell) {
     return children.empty() ? 0 : children.front();
 }
 
+// The last row of the terminal that holds text (its trailing blanks are not
+// part of the row), or 0.
+int last_row_with(Pty& p, std::string_view text) {
+    for (int r = p.rows(); r >= 1; --r)
+        if (p.terminal_row(r).find(text) != std::string::npos) return r;
+    return 0;
+}
+
 }  // namespace
 
-// The plain console on a terminal under a job-control shell: while stopped the
-// shell has the terminal in the mode it was found in (a shell such as dash puts
-// nothing back itself), and after "fg" the key being read is taken at once,
-// unechoed, whatever mode the shell gave the terminal meanwhile (bash gives its
-// own).
-TEST(PlainOnATerminal, StoppedUnderAShellThenContinuedByFg) {
-    for (const Shell& sh : SHELLS) {
-        SCOPED_TRACE(sh.program);
-        if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
-        Pty p(sh.args, 80, 25, shell_options(sh));
-        ASSERT_TRUE(p.wait_for("[0]$ "));
-        p.send(std::string(KOROLEVSTVO_BIN) + " --plain --seed 41 no\r");
-        ASSERT_TRUE(p.wait_for("3. Выход."));
-        ASSERT_TRUE(walk(p, {{"1", "Желаете торговать на бирже (y/n)? "}}));
-        ASSERT_TRUE(mode_becomes(p, false));  // the key read's raw mode
+// The plain console on a terminal under a job-control shell, stopped by
+// Ctrl-Z at a question and in the middle of a number. While stopped the shell
+// has the terminal in the mode it was found in (a shell such as dash puts
+// nothing back itself), and nothing typed for the game reaches the shell.
+// After "fg" the question is asked again on a line of its own, below the
+// shell's lines, with what was typed of the answer (a digit typed just before
+// the Ctrl-Z too); the keys are taken at once, unechoed, whatever mode the
+// shell gave the terminal meanwhile (bash gives its own), and the answer goes
+// on: Backspace takes back what was typed before the stop as well.
+TEST(PlainOnATerminal, StoppedByCtrlZUnderAShellThenContinuedByFg) {
+    struct Case {
+        const char* what;
+        std::vector<Step> way;
+        const char* before_stop;  // sent with the Ctrl-Z: typed, perhaps not yet read
+        const char* asked_again;  // the row written again after "fg"
+        std::vector<Step> after;  // typed then, and what each brings
+        const char* answered;     // the row asked again, once answered
+    };
+    const std::string rubout = std::string(key::BACKSPACE) + "00\r";
+    const Case cases[] = {
+        {"a y/n question",
+         {{"1", "Желаете торговать на бирже (y/n)? "}},
+         "",
+         "Желаете торговать на бирже (y/n)?",
+         {{"n", "Желаете сами распределить расход зерна (y/n): "}},
+         "Желаете торговать на бирже (y/n)? НЕТ"},
+        {"a half-typed number",
+         {{"1", "Желаете торговать на бирже (y/n)? "},
+          {"n", "Желаете сами распределить расход зерна (y/n): "},
+          {"y", "Укажите расход зерна на еду: "},
+          {"6", "Укажите расход зерна на еду: 6"}},
+         "0",
+         "Укажите расход зерна на еду: 60",
+         {{rubout.c_str(), "Укажите расход зерна на посев: "},
+          {"100\r", "Оставшийся запас в амбарах: 300 тонн."}},
+         "Укажите расход зерна на еду: 600"},
+    };
+    for (const Case& c : cases) {
+        for (const Shell& sh : SHELLS) {
+            SCOPED_TRACE(std::string(sh.program) + " at " + c.what);
+            if (access(sh.program, X_OK) != 0) GTEST_SKIP() << sh.program << " is not installed";
+            Pty p(sh.args, 80, 25, shell_options(sh));
+            ASSERT_TRUE(p.wait_for("[0]$ "));
+            p.send(std::string(KOROLEVSTVO_BIN) + " --plain --seed 41 no\r");
+            ASSERT_TRUE(p.wait_for("3. Выход."));
+            ASSERT_TRUE(walk(p, c.way));
+            ASSERT_TRUE(mode_becomes(p, false));  // the reads' raw mode
 
-        p.send(key::CTRL_Z);
-        ASSERT_TRUE(p.wait_for("Stopped"));
-        EXPECT_TRUE(p.terminal_restored());  // what the player types is seen again
+            p.send(std::string(c.before_stop) + key::CTRL_Z);
+            ASSERT_TRUE(p.wait_for("Stopped"));
+            EXPECT_TRUE(p.terminal_restored());  // what the player types is seen again
 
-        p.send("fg\r");
-        EXPECT_TRUE(mode_becomes(p, false));
-        p.send("n");  // no Enter: taken at once
-        EXPECT_TRUE(p.wait_for("Желаете сами распределить расход зерна (y/n): "));
-        // The key unechoed: the answer stands alone below the shell's lines.
-        bool answer_alone = false;
-        for (int r = 1; r <= p.rows(); ++r)
-            answer_alone = answer_alone || p.terminal_row(r) == "НЕТ";
-        EXPECT_TRUE(answer_alone) << p.screen_text();
+            p.send("fg\r");
+            EXPECT_TRUE(mode_becomes(p, false));
+            ASSERT_TRUE(p.wait_until([&] {
+                return last_row_with(p, c.asked_again) > last_row_with(p, "Stopped");
+            })) << p.screen_text();
+            EXPECT_EQ(p.screen_text().find("not found"), std::string::npos) << p.screen_text();
+            ASSERT_TRUE(walk(p, c.after));
+            const int again = last_row_with(p, c.asked_again);
+            EXPECT_GT(again, last_row_with(p, "Stopped"));
+            EXPECT_EQ(p.terminal_row(again), c.answered) << p.screen_text();
 
-        p.send(key::CTRL_C);
-        ASSERT_TRUE(p.wait_for("[130]$ "));  // the shell has the terminal again
-        EXPECT_TRUE(p.terminal_restored());
-        p.send("exit\r");
-        const PtyExit e = p.wait_exit();
-        ASSERT_TRUE(e.exited);
+            p.send(key::CTRL_C);
+            ASSERT_TRUE(p.wait_for("[130]$ "));  // the shell has the terminal again
+            EXPECT_TRUE(p.terminal_restored());
+            p.send("exit\r");
+            EXPECT_TRUE(p.wait_exit().exited);
+        }
     }
 }
 
@@ -174,18 +215,37 @@ TEST(TerminalWithoutAlternateScreen, TheShellComesBackOnACleanScreen) {
     }
 }
 
-// A Tab parts the words of a number line as a blank does, in both consoles:
-// two amounts on one line answer two prompts. The terminal console's line
-// shows the Tab as a blank.
-TEST(NumberLine, ATabPartsWordsInBothConsoles) {
+// The number line is edited the same way in both consoles: a Tab parts words
+// as a blank does and is shown as one, so two amounts on one line answer two
+// prompts; Backspace takes back a character, Ctrl-U the line, Ctrl-W the last
+// word; cursor and function keys, Esc and Ctrl-D are passed over.
+TEST(NumberLine, EditedTheSameWayInBothConsoles) {
     struct Line {
-        const char* typed;
-        const char* shown;  // by the terminal console's line editor
+        std::string typed;
+        const char* shown;
     };
     const Line lines[] = {
         {"600\t100", "600 100"},
         {"\t600\t\t100\t", " 600  100 "},
         {"600 \t100", "600  100"},
+        {"6000\x7f 100", "600 100"},
+        {"99 88\x15"
+         "600 100",
+         "600 100"},
+        {"600 5 55\x17\x17"
+         "100",
+         "600 100"},
+        {"600 55  \x17"
+         "100",
+         "600 100"},
+        {"\x17\x15\x7f"
+         "600 100",
+         "600 100"},
+        {std::string(key::LEFT) + "600" + key::HOME + key::F5 + " 1" + key::DEL + "00", "600 100"},
+        {"\x04"
+         "600\x04 100",
+         "600 100"},
+        {std::string("600 ") + key::ESC + "100", "600 100"},
     };
     const std::vector<Step> way = {{"1", "Желаете торговать на бирже (y/n)? "},
                                    {"n", "Желаете сами распределить расход зерна (y/n): "},
@@ -199,9 +259,7 @@ TEST(NumberLine, ATabPartsWordsInBothConsoles) {
             ASSERT_TRUE(p.wait_for("3. Выход."));
             ASSERT_TRUE(walk(p, way));
             p.send(l.typed);
-            if (!plain) {
-                EXPECT_TRUE(p.wait_for(std::string("Укажите расход зерна на еду: ") + l.shown));
-            }
+            EXPECT_TRUE(p.wait_for(std::string("Укажите расход зерна на еду: ") + l.shown));
             p.send(key::ENTER);
             // The sowing takes the second word: nothing more is typed.
             EXPECT_TRUE(p.wait_for("Оставшийся запас в амбарах: 300 тонн."));

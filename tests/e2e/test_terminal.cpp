@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/utf8.h"
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 
@@ -102,6 +103,7 @@ TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
     Pty p(NO_TITLE, 60, 20);
     ASSERT_TRUE(p.wait_for("Окно терминала слишком маленькое:"));
     ASSERT_TRUE(p.wait_for("нужно не меньше 80×25 символов, сейчас 60×20."));
+    ASSERT_TRUE(p.wait_for("Увеличьте окно или запустите игру с --plain."));
     p.resize(80, 25);
     ASSERT_TRUE(menu_shown(p));
     p.resize(79, 30);
@@ -109,12 +111,31 @@ TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
         "Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас 79×30."));
     p.resize(100, 30);
     ASSERT_TRUE(p.expect_terminal_text(13, 43, "1. Новая Игра."));
-    // A key typed under the notice waits for the game.
+    // Keys typed under the notice are dropped: the player cannot see what they answer.
     p.resize(80, 24);
     ASSERT_TRUE(p.wait_for("сейчас 80×24."));
     p.send("1");
+    ASSERT_TRUE(p.wait_until([&] { return p.took_typed(); }));
     p.resize(80, 25);
-    EXPECT_TRUE(p.wait_for("Состояние Ваших дел на 1-й год правления."));
+    ASSERT_TRUE(menu_shown(p));
+    p.send("2");
+    EXPECT_TRUE(p.wait_for("Нехитрые правила игры"));
+}
+
+// At the first start in a window too small, the keys pressed under the notice
+// do not use up the title's key wait: had they been kept, "x" would have
+// ended the title and "3" left the program.
+TEST(TerminalScreen, KeysUnderTheNoticeAtTheStartLeaveTheTitleWaiting) {
+    Pty p({"--seed", "1"}, 80, 24);
+    ASSERT_TRUE(p.wait_for("сейчас 80×24."));
+    p.send("x3");
+    ASSERT_TRUE(p.wait_until([&] { return p.took_typed(); }));
+    p.resize(80, 25);
+    ASSERT_TRUE(p.wait_for("Королевство: издание 2026 года для современных терминалов"));
+    p.send(" ");
+    ASSERT_TRUE(menu_shown(p));
+    p.send("2");
+    EXPECT_TRUE(p.wait_for("Нехитрые правила игры"));
 }
 
 TEST(TerminalSignals, CtrlCAtTheMenuEndsWithStatus130) {
@@ -139,10 +160,9 @@ TEST(TerminalSignals, HangUpEndsTheProgramWithinASecond) {
         p.hang_up();
         const PtyExit e = p.wait_exit(Pty::limit_ms(1000));
         ASSERT_TRUE(e.exited) << "still running a second after the hang-up";
-        // The failed read or the SIGHUP, whichever it meets first, ends it.
-        if (nohup || e.code != 128 + SIGHUP) {
-            EXPECT_EQ(e.code, 0);
-        }
+        // The failed read or the SIGHUP, whichever it meets first, ends it:
+        // the terminal gone is a hang-up either way.
+        EXPECT_EQ(e.code, 128 + SIGHUP);
         EXPECT_EQ(e.signal, 0);
         // Waiting used no CPU; ending takes a few milliseconds, not a spin.
         EXPECT_LT(e.cpu_ms - cpu_before, 100.0);
@@ -233,25 +253,28 @@ TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
         std::string env;
         std::string why;
     };
-    const std::string long_name(40, 'x');
     const Case cases[] = {
         {"TERM", "переменная TERM не задана"},
-        {"TERM=dumb", "терминал «dumb» не двигает курсор"},
-        {"TERM=foobar", "терминала «foobar» нет в terminfo"},
-        // A longer name keeps the line within 80 columns: the word goes, then
-        // the name is cut short.
-        {"TERM=no-such-terminal", "«no-such-terminal» нет в terminfo"},
-        {"TERM=" + long_name, "«" + std::string(16, 'x') + "…» нет в terminfo"},
+        {"TERM=dumb", "терминал «dumb» не умеет перемещать курсор"},
+        {"TERM=foobar", "терминала «foobar» нет в базе terminfo"},
+        {"TERM=no-such-terminal", "терминала «no-such-terminal» нет в базе terminfo"},
+        // Only a name too long to read is cut short.
+        {"TERM=" + std::string(60, 'x'),
+         "терминала «" + std::string(39, 'x') + "…» нет в базе terminfo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env);
         PtyOptions o;
         o.env = {c.env};
         Pty p(NO_TITLE, 80, 25, o);
-        // The whole note on the first row: it fits.
-        const std::string note = "korolevstvo: " + c.why + "; включён простой режим (--plain)";
+        // The whole note from the first row, running on to the next where it is longer.
+        const std::u32string note =
+            utf8_decode("korolevstvo: " + c.why + "; включён простой режим (--plain)");
         EXPECT_TRUE(p.wait_for("3. Выход."));
-        EXPECT_EQ(p.terminal_row(1), note);
+        std::string shown = p.terminal_row(1);
+        if (note.size() > 80)
+            shown += std::string(80 - utf8_decode(shown).size(), ' ') + p.terminal_row(2);
+        EXPECT_EQ(utf8_decode(shown), note);
         p.send("3");
         const PtyExit e = p.wait_exit();
         ASSERT_TRUE(e.exited);
@@ -306,7 +329,7 @@ TEST(TerminalSignals, TermAndCtrlCEndAtOnceEvenDuringTheTitle) {
 }
 
 TEST(TerminalSignals, CrashRestoresTheTerminal) {
-    for (const int sig : {SIGSEGV, SIGABRT, SIGQUIT}) {
+    for (const int sig : {SIGSEGV, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS}) {
         SCOPED_TRACE(sig);
         Pty p(NO_TITLE);
         ASSERT_TRUE(menu_shown(p));

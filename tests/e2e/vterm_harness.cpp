@@ -22,6 +22,7 @@
 #include "tests/e2e/harness_charset.h"
 #include "tests/e2e/harness_shell.h"
 #include "tests/pty/proc_reader.h"
+#include "tests/pty/pty_start.h"
 
 namespace {
 
@@ -29,21 +30,6 @@ long long now_ms() {
     struct timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
-// The fixed environment, the sanitizers' options kept, then the test's changes.
-std::vector<std::string> environment(const std::vector<std::string>& changes) {
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8"};
-    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
-    for (const std::string& e : changes) {
-        const std::string name = e.substr(0, e.find('='));
-        std::erase_if(env, [&](const std::string& x) {
-            return x.compare(0, name.size() + 1, name + "=") == 0;
-        });
-        if (e.find('=') != std::string::npos) env.push_back(e);
-    }
-    return env;
 }
 
 }  // namespace
@@ -56,14 +42,6 @@ struct PtyCallbacks {
         if (prop == VTERM_PROP_ALTSCREEN) p->altscreen_ = val->boolean != 0;
         if (prop == VTERM_PROP_CURSORVISIBLE) p->cursor_visible_ = val->boolean != 0;
         return 1;
-    }
-    // Answers the terminal gives to the program's queries go back to it.
-    static void output(const char* s, size_t len, void* user) {
-        Pty* p = static_cast<Pty*>(user);
-        if (p->master_ >= 0) {
-            const ssize_t w = ::write(p->master_, s, len);
-            (void)w;
-        }
     }
 };
 
@@ -87,7 +65,7 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
     ShellStart start;
     start.argv = {options.program.empty() ? KOROLEVSTVO_BIN : options.program};
     start.argv.insert(start.argv.end(), args.begin(), args.end());
-    start.envp = environment(options.env);
+    start.envp = pty_environment(options.env);
     start.ignore_sighup = options.ignore_sighup;
     start.stdin_file = options.stdin_file;
 
@@ -112,9 +90,7 @@ Pty::Pty(const std::vector<std::string>& args, int cols, int rows, const PtyOpti
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-    vt_ = vterm_new(rows, cols);
-    vterm_set_utf8(vt_, 1);
-    vterm_output_set_callback(vt_, PtyCallbacks::output, this);
+    vt_ = new_pty_vterm(rows, cols, &master_);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_set_callbacks(screen_, &screen_callbacks, this);
@@ -225,6 +201,11 @@ testing::AssertionResult Pty::wait_until(const std::function<bool()>& cond, int 
 
 bool Pty::waiting_for_input() const {
     return proc_wchan(game_).find("poll") != std::string::npos;
+}
+
+bool Pty::took_typed() const {
+    int waiting = -1;
+    return ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0 && waiting_for_input();
 }
 
 // ---- Doing things ----

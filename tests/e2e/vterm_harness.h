@@ -88,9 +88,9 @@ struct GameOrigin {
 
 class Pty {
   public:
-    // Starts the program with args in a terminal of cols x rows. The fixed
-    // environment: TERM=xterm-256color, LANG=C.UTF-8, PATH, and the
-    // sanitizers' options when set.
+    // Starts the program with args in a terminal of cols x rows, in the fixed
+    // environment of tests/pty/pty_start.h: TERM=xterm-256color, LANG=C.UTF-8,
+    // PATH, and the sanitizers' options when set.
     explicit Pty(const std::vector<std::string>& args, int cols = 80, int rows = 25,
                  const PtyOptions& options = {});
     ~Pty();
@@ -154,6 +154,9 @@ class Pty {
     // Whether the program is waiting for input (asleep in poll), so that all
     // it means to draw for now is written.
     bool waiting_for_input() const;
+    // Whether the program has read every byte typed so far and waits for more:
+    // what it did with them (kept or dropped) is done.
+    bool took_typed() const;
     // The terminal given back, as after the program's end or while it is
     // stopped: its mode as before the program started (echo and canonical
     // mode on), the normal screen shown and the cursor visible.

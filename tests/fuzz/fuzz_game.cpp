@@ -17,27 +17,20 @@ namespace {
 // bits depend on nothing above them), so it tells whether the title is shown.
 constexpr uint32_t TITLE_BIT = 0x80000000u;
 
+// Names what broke and shows the whole kingdom.
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::fprintf(stderr,
-                 "  money %d gold %d land %d grain %d peasants %d guards %d\n"
-                 "  for_xram %d build_xram %d fl_kar %d\n",
-                 cur_money, cur_gold, cur_land, cur_zerno, cur_krest, cur_guard, for_xram,
-                 build_xram, fl_kar);
+#define KINGDOM_VAR(name, low, high) std::fprintf(stderr, "  %s %d\n", #name, name);
+#include "state/variables.h"
     std::abort();
 }
 
-// What must hold whenever the game waits for the player, and at the end.
+// What must hold whenever the game waits for the player, and at the end:
+// every variable within the range the list of the kingdom gives it.
 void check_kingdom() {
-    if (cur_money < 0) fail("cur_money below zero");
-    if (cur_gold < 0) fail("cur_gold below zero");
-    if (cur_land < 0) fail("cur_land below zero");
-    if (cur_zerno < 0) fail("cur_zerno below zero");
-    if (cur_krest < 0) fail("cur_krest below zero");
-    if (cur_guard < 0) fail("cur_guard below zero");
-    if (for_xram < 0 || for_xram > 99999) fail("for_xram outside 0..99999");
-    if (build_xram < 0) fail("build_xram below zero");
-    if (fl_kar < 0 || fl_kar > 5) fail("fl_kar outside 0..5");
+#define KINGDOM_VAR(name, low, high) \
+    if (name < (low) || name > (high)) fail(#name " outside " #low " to " #high);
+#include "state/variables.h"
 }
 
 // The input bytes; every look at the next byte first checks the kingdom.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
 #include "tests/support/files.h"
-#include "varied_player.h"
+#include "tests/support/harness.h"
+#include "tests/support/varied_player.h"
 
 namespace fs = std::filesystem;
 

@@ -11,12 +11,9 @@
 #include "state/state.h"
 #include "tests/support/fresh_game.h"
 
-// The name the in-memory tests know a scripted run's result by.
-using Script = Played;
-
 // Runs body on a fresh game at seed, reading input; the end of input ends the
 // body as it ends the program.
-inline Script run_script(const std::string& input, uint32_t seed,
+inline Played run_script(const std::string& input, uint32_t seed,
                          const std::function<void()>& body) {
     ScriptedSource in(input);
     ScreenSink out;
@@ -24,9 +21,9 @@ inline Script run_script(const std::string& input, uint32_t seed,
 }
 
 // The whole program from the main menu, the title skipped.
-inline Script run_program(const std::string& input, uint32_t seed) {
+inline Played run_program(const std::string& input, uint32_t seed) {
     int status = -1;
-    Script s = run_script(input, seed, [&status] { status = play(false); });
+    Played s = run_script(input, seed, [&status] { status = play(false); });
     s.status = status;  // play ends a game at the end of input itself
     return s;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/program/entry.h"
-#include "player.h"
 #include "state/state.h"
+#include "tests/support/player.h"
 
 struct Reign {
     std::string input;  // every byte the player typed, from the main menu on

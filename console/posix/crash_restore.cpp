@@ -1,6 +1,6 @@
 // The terminal given back after a crash: the mode and the sequences are kept
 // in plain arrays, since a handler may call nothing that allocates.
-#include "console/terminal/crash_restore.h"
+#include "console/posix/crash_restore.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,13 @@
 
 namespace {
 
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// SIGTRAP and SIGSYS come from an instruction or a call of the program itself
+// (a breakpoint, a call a filter forbids): like a fault, they cannot wait for
+// the read loop, and a blocked one kills at once.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                 SIGILL,  SIGTRAP, SIGSYS, SIGQUIT};
 constexpr std::size_t N_SIGNALS = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
-struct termios crash_mode;  // the terminal's mode before curses
+struct termios crash_mode;  // the terminal's mode as the console found it
 volatile std::sig_atomic_t crash_have_mode = 0;
 char crash_seq[256];  // the terminal's exit sequences
 std::size_t crash_seq_len = 0;
