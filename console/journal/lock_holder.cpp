@@ -13,36 +13,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
 
 namespace {
+
+// Each line of a file of /proc, until the callback says it has what it wants;
+// read with stdio, as the rest of the program reads no stream.
+template <typename Line>
+void each_line(const std::string& path, Line line) {
+    FILE* f = std::fopen(path.c_str(), "re");
+    if (!f) return;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f) && line(buf)) {
+    }
+    std::fclose(f);
+}
 
 // When the process started, in the local time: its start in clock ticks after
 // the boot (/proc/PID/stat, field 22) and the boot's time (/proc/stat).
 std::string started_at(long pid) {
-    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat_line;
-    if (!std::getline(stat_file, stat_line)) return "";
-    // The command's name stands in parentheses and may hold blanks: the
-    // fields are counted after its closing parenthesis, from field 3.
-    const std::size_t close = stat_line.rfind(')');
-    if (close == std::string::npos) return "";
-    std::istringstream fields(stat_line.substr(close + 1));
-    std::string f;
     unsigned long long ticks = 0;
-    for (int k = 3; k <= 22 && fields >> f; ++k)
-        if (k == 22) ticks = std::strtoull(f.c_str(), nullptr, 10);
-    std::ifstream boot_file("/proc/stat");
-    std::string key;
+    each_line("/proc/" + std::to_string(pid) + "/stat", [&](const char* line) {
+        // The command's name stands in parentheses and may hold blanks: the
+        // fields are counted after its closing parenthesis, from field 3.
+        const char* p = std::strrchr(line, ')');
+        for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+        if (p) ticks = std::strtoull(p + 1, nullptr, 10);
+        return false;
+    });
     long long boot = -1;
-    while (boot_file >> key) {
-        if (key == "btime") {
-            boot_file >> boot;
-            break;
-        }
-    }
+    each_line("/proc/stat", [&](const char* line) {
+        if (std::strncmp(line, "btime ", 6) != 0) return true;
+        boot = std::atoll(line + 6);
+        return false;
+    });
     const long hz = sysconf(_SC_CLK_TCK);
     if (ticks == 0 || boot < 0 || hz <= 0) return "";
     const time_t t = static_cast<time_t>(boot + static_cast<long long>(ticks) / hz);
@@ -55,34 +59,35 @@ std::string started_at(long pid) {
 
 // The real user of the process, from its /proc/PID/status.
 bool real_uid(long pid, unsigned long* uid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Uid:", 0) == 0) {
-            *uid = std::strtoul(line.c_str() + 4, nullptr, 10);
-            return true;
-        }
-    }
-    return false;
+    bool found = false;
+    each_line("/proc/" + std::to_string(pid) + "/status", [&](const char* line) {
+        if (std::strncmp(line, "Uid:", 4) != 0) return true;
+        *uid = std::strtoul(line + 4, nullptr, 10);
+        found = true;
+        return false;
+    });
+    return found;
 }
 
-// The pid of the lock on the file (dev, ino), or 0. Waiters ("->") hold nothing.
+// The pid of the lock on the file (dev, ino), or 0. Waiters ("->") hold
+// nothing; a lock of an open file description (OFDLCK) names no process.
 long lock_pid(dev_t dev, ino_t ino) {
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        if (line.find("->") != std::string::npos) continue;
-        std::istringstream in(line);
-        std::string id, type, mode, access, where;
+    long found = 0;
+    each_line("/proc/locks", [&](const char* line) {
+        if (std::strstr(line, "->")) return true;
+        char type[16], mode[16], access[16];
         long long pid = 0;
-        if (!(in >> id >> type >> mode >> access >> pid >> where)) continue;
-        if (type != "FLOCK" || pid <= 0) continue;
         unsigned maj = 0, min = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:%llu", &maj, &min, &inode) != 3) continue;
-        if (maj == major(dev) && min == minor(dev) && inode == ino) return static_cast<long>(pid);
-    }
-    return 0;
+        if (std::sscanf(line, "%*s %15s %15s %15s %lld %x:%x:%llu", type, mode, access, &pid, &maj,
+                        &min, &inode) != 7)
+            return true;
+        if (std::strcmp(type, "FLOCK") != 0 || pid <= 0) return true;
+        if (maj != major(dev) || min != minor(dev) || inode != ino) return true;
+        found = static_cast<long>(pid);
+        return false;
+    });
+    return found;
 }
 
 }  // namespace
@@ -127,6 +132,7 @@ bool take_over_lock(int fd, const LockHolder& holder) {
             }
             ++next_step;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
     }
 }
