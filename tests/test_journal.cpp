@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "console/journal/journal_console.h"
+#include "console/screen_buffer.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"
@@ -703,5 +705,60 @@ TEST(Journal, TheCommandLineRefusesWhatTheJournalDecides) {
             EXPECT_EQ(r.err, "korolevstvo: " + c.error + "\nПодробнее: korolevstvo --help\n");
         }
         EXPECT_EQ(read_file(dir.file("j")), HEADER);
+    }
+}
+
+namespace {
+
+// A console that draws into a screen buffer, as the terminal console does.
+class BufferConsole : public Console {
+  public:
+    void clrscr() override { screen.clrscr(); }
+    void gotoxy(int x, int y) override { screen.gotoxy(x - 1, y - 1); }
+    void textcolor(int c) override { screen.set_colour(c); }
+    void write(std::string_view t) override { screen.write(t); }
+    int getch() override { return '3'; }
+    std::string read_line() override { return ""; }
+    void delay(int) override {}
+    ScreenBuffer screen;
+};
+
+}  // namespace
+
+// What a resume keeps of a screen drawn while silent is the screen it makes,
+// however much was drawn on it without a clear: text that ran off the top,
+// and text drawn over itself at cursor moves, in their colours.
+TEST(JournalConsole, AScreenDrawnWithoutAClearIsKeptAsItShows) {
+    struct Case {
+        const char* name;
+        bool moves;  // cursor moves among the lines: the whole screen is folded
+    };
+    for (const Case c : {Case{"lines that scroll", false}, Case{"lines drawn at moves", true}}) {
+        SCOPED_TRACE(c.name);
+        BufferConsole direct, resumed;
+        const Journal none;
+        RecordList nothing(none);
+        JournalConsole jc(resumed, nothing, JournalConsole::AtEnd::LIVE);
+        jc.set_silent(true);
+        for (Console* out : {static_cast<Console*>(&direct), static_cast<Console*>(&jc)}) {
+            out->clrscr();
+            for (int k = 0; k < 40000; ++k) {
+                if (c.moves && k % 7 == 0) out->gotoxy(1 + k % 60, 1 + k % 25);
+                out->textcolor(k % 16);
+                out->write("строка " + std::to_string(k) + (k % 3 ? "\n" : " "));
+            }
+        }
+        EXPECT_EQ(jc.getch(), '3');  // the console goes live: the kept screen is drawn
+        for (int r = 0; r < ScreenBuffer::ROWS; ++r) {
+            EXPECT_EQ(resumed.screen.row_text(r), direct.screen.row_text(r)) << r;
+            for (int col = 0; col < ScreenBuffer::COLS; ++col) {
+                if (direct.screen.at(col, r).ch != U' ') {
+                    EXPECT_EQ(resumed.screen.at(col, r).colour, direct.screen.at(col, r).colour)
+                        << r << " " << col;
+                }
+            }
+        }
+        EXPECT_EQ(resumed.screen.cursor_row(), direct.screen.cursor_row());
+        EXPECT_EQ(resumed.screen.cursor_col(), direct.screen.cursor_col());
     }
 }
