@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "console/plain/plain_console.h"
 #include "console/posix/signals.h"
 #include "console/posix/standard_fds.h"
+#include "console/posix/system_error.h"
 #include "console/program/command_line.h"
 #include "console/program/entry.h"
 #include "console/terminal/term_console.h"
@@ -49,7 +49,7 @@ static int play_plain(const ConsoleBody& body) {
     if (!out.flush() && (status == 0 || status == out.failure())) status = out.failure();
     if (status == EXIT_WRITE_FAILED && out.error() != 0)
         std::fprintf(stderr, "korolevstvo: не удаётся писать в стандартный вывод (%s)\n",
-                     std::strerror(out.error()));
+                     system_error_words(out.error()).c_str());
     return status;
 }
 
