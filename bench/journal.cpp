@@ -3,11 +3,12 @@
 // key timed from the key to the last byte of the answer. Resume: a journal of
 // a 50-year reign continued (--resume) from start to the program's end, against
 // a plain start that ends at once, and the check of that journal in memory.
+// Huge files: files of 100 MB resumed, replayed or refused, timed from start
+// to end, with the most memory the program held.
 //
 //     journal [ROUNDS]
-#include "console/journal/journal.h"
-
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "bench/pty_session.h"
+#include "console/journal/journal_check.h"
 #include "console/program/entry.h"
+#include "console/version.h"
 #include "tests/support/files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"
@@ -30,8 +33,10 @@ constexpr int FIRST_MS = 2000;  // a key with no answer at all is a fault
 constexpr int RESUMES = 20;
 
 // Runs the program with standard input from a file and output thrown away;
-// gives the milliseconds from the fork to its end.
-double timed_run(const std::vector<std::string>& args, const std::string& input_file) {
+// gives the milliseconds from the fork to its end, and (when asked) the most
+// memory it held, in kB.
+double timed_run(const std::vector<std::string>& args, const std::string& input_file,
+                 long* peak_kb = nullptr) {
     const Clock::time_point t = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -43,7 +48,9 @@ double timed_run(const std::vector<std::string>& args, const std::string& input_
         exec_binary(args);
     }
     int st = 0;
-    waitpid(pid, &st, 0);
+    struct rusage ru {};
+    wait4(pid, &st, 0, &ru);
+    if (peak_kb) *peak_kb = ru.ru_maxrss;
     return ms_between(t, Clock::now());
 }
 
@@ -120,7 +127,7 @@ bool resume_time(const std::string& dir) {
     write_file(cut, bytes);
     Journal j;
     JournalError err;
-    parse_journal(bytes, KOROLEVSTVO_VERSION, &j, &err);
+    parse_journal(bytes, &j, &err);
 
     std::vector<double> resumed, started, checked;
     for (int k = 0; k < RESUMES; ++k) {
@@ -143,13 +150,60 @@ bool resume_time(const std::string& dir) {
     return true;
 }
 
+// A file of about mb megabytes: head, then line over and over.
+void write_big(const std::string& path, const std::string& head, const std::string& line, int mb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(head.data(), 1, head.size(), f);
+    std::string block;
+    while (block.size() < (1u << 20)) block += line;
+    for (int k = 0; k < mb; ++k) std::fwrite(block.data(), 1, block.size(), f);
+    std::fclose(f);
+}
+
+bool huge_files(const std::string& dir) {
+    const std::string header = "korolevstvo-journal 2\nrules " + std::to_string(KOROLEVSTVO_RULES) +
+                               "\ngame " + KOROLEVSTVO_VERSION + "\nseed 1000\ntitle no\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string head, line;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"a journal of keys the main menu passes over, resumed", "keys", header, "k 32\n",
+         "--resume"},
+        {"the same, replayed in plain text", "keys", header, "k 32\n", "--replay"},
+        {"an amount asked again and again, resumed", "amounts",
+         header + "k 49\nk 121\nk 51\nk 50\n", "l 99999999\n", "--resume"},
+        {"newlines (no journal), refused", "newlines", "", "\n", "--resume"},
+        {"a journal with one line of 100 MB, refused", "line", header + "l ", "1", "--resume"},
+    };
+    std::printf("files of 100 MB (target: under 1 s and 50 MB each):\n");
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.file;
+        if (access(path.c_str(), F_OK) != 0) write_big(path, c.head, c.line, 100);
+        std::vector<double> times;
+        long peak = 0;
+        for (int k = 0; k < 3; ++k) {
+            long kb = 0;
+            times.push_back(timed_run({c.mode, path, "--plain"}, "/dev/null", &kb));
+            peak = std::max(peak, kb);
+        }
+        std::printf("  %-52s median %7.0f ms, at most %6.1f MB\n", c.what, median(times),
+                    static_cast<double>(peak) / 1024.0);
+    }
+    for (const char* f : {"/keys", "/amounts", "/newlines", "/line"}) unlink((dir + f).c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     char tmpl[] = "/tmp/korolevstvo-bench-journal-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const bool ok = key_latency(rounds, dir) && resume_time(dir);
+    const bool ok = key_latency(rounds, dir) && resume_time(dir) && huge_files(dir);
     for (const char* f : {"/latency", "/input", "/reign", "/cut"}) unlink((dir + f).c_str());
     rmdir(dir.c_str());
     return ok ? 0 : 1;

@@ -20,7 +20,16 @@ set(KOROLEVSTVO_STANDARD_HEADERS
 set(KOROLEVSTVO_PLATFORM_FOLDERS console/terminal console/plain console/posix console/journal
   console/web)
 
+# korolevstvo_standard_only(target [ALLOW folder...]): the folders after ALLOW
+# are the target's own, whose headers it may include though the folder holds
+# a platform's sources too (each header is still read, and must need nothing
+# but the standard library).
 function(korolevstvo_standard_only target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "ALLOW")
+  set(platform_folders ${KOROLEVSTVO_PLATFORM_FOLDERS})
+  if(ARG_ALLOW)
+    list(REMOVE_ITEM platform_folders ${ARG_ALLOW})
+  endif()
   get_target_property(sources ${target} SOURCES)
   set(files ${sources})
   # Every header beside a source: a header that no source of its own goes
@@ -43,7 +52,7 @@ function(korolevstvo_standard_only target)
       elseif(line MATCHES "\"([^\"]+)\"")
         # Kept apart: each MATCHES below sets the match variables anew.
         set(included ${CMAKE_MATCH_1})
-        foreach(folder ${KOROLEVSTVO_PLATFORM_FOLDERS})
+        foreach(folder ${platform_folders})
           if(included MATCHES "^${folder}/")
             message(FATAL_ERROR "${file}: \"${included}\" belongs to a platform, and ${target} "
                                 "is built from the standard library alone")

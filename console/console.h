@@ -43,6 +43,21 @@ class Console {
     virtual std::string read_line() = 0;
     // Pauses for ms milliseconds, showing what has been drawn so far.
     virtual void delay(int ms) = 0;
+    // Waits at most ms milliseconds (ms < 0: as long as it takes) for a key,
+    // showing what has been drawn, and gives the key as getch would, or -1
+    // when none came. A console without keys of its own only pauses.
+    virtual int key_within(int ms) {
+        delay(ms < 0 ? 0 : ms);
+        return -1;
+    }
+    // Forgets the keys that were typed and not yet read.
+    virtual void drop_typed() {}
+    // Shows one line of the program's own under the game's screen, where there
+    // is room for it, until the program ends; false where there is none.
+    virtual bool note(std::string_view line) {
+        (void)line;
+        return false;
+    }
     // Whether frames drawn one over another are seen as motion. Where they are
     // not (a text stream), a screen that slides shows only its last frame.
     virtual bool animates() const { return true; }

@@ -50,7 +50,11 @@ bool get_choice() {
 }
 
 void wait_key() {
-    if (con().getch() == 0) con().getch();
+    wait_key(con());
+}
+
+void wait_key(Console& c) {
+    if (c.getch() == 0) c.getch();
 }
 
 void key_pause(const char* text) {

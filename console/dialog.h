@@ -21,8 +21,12 @@ int32_t check_enter(int32_t v_old, int32_t v_new);
 // Prints text, then waits for one key (an extended key is taken whole).
 void key_pause(const char* text = "\n\nНажмите любую клавишу...");
 
-// Waits for one key, taken whole, without a text.
+class Console;
+
+// Waits for one key, taken whole, without a text: of the game's console, or
+// of the console given (a console that stands in front of another).
 void wait_key();
+void wait_key(Console& c);
 
 // ---- The number reader's parts, pure ----
 

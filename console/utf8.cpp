@@ -20,8 +20,7 @@ int utf8_length(unsigned char lead) {
     return 0;
 }
 
-// The length of the well-formed sequence at s[i], or 0 where a malformed byte stands.
-static std::size_t sequence_at(std::string_view s, std::size_t i) {
+std::size_t utf8_sequence_at(std::string_view s, std::size_t i) {
     const auto len = static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(s[i])));
     if (len == 0 || i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k)
@@ -32,7 +31,7 @@ static std::size_t sequence_at(std::string_view s, std::size_t i) {
 std::u32string utf8_decode(std::string_view s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = sequence_at(s, i);
+        const std::size_t len = utf8_sequence_at(s, i);
         if (len == 0) {
             out += U'\uFFFD';
             ++i;
@@ -55,7 +54,7 @@ int text_columns(std::string_view s) {
 std::vector<std::string_view> utf8_characters(std::string_view s) {
     std::vector<std::string_view> out;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = std::max<std::size_t>(sequence_at(s, i), 1);
+        const std::size_t len = std::max<std::size_t>(utf8_sequence_at(s, i), 1);
         out.push_back(s.substr(i, len));
         i += len;
     }
@@ -80,4 +79,36 @@ std::string utf8_encode(char32_t cp) {
         s += static_cast<char>(0x80 | (cp & 0x3F));
     }
     return s;
+}
+
+std::string shown_in_message(std::string_view s, std::size_t max_chars) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        if (chars == max_chars) {
+            out += "…";
+            break;
+        }
+        const std::size_t len = utf8_sequence_at(s, i);
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        // C1 controls are two bytes from 0xC2 0x80 to 0xC2 0x9F; some terminals
+        // take them as the start of an escape sequence.
+        const bool control =
+            len == 1 ? b < 0x20 || b == 0x7F
+                     : len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        if (len == 0 || control) {
+            for (std::size_t k = 0; k < std::max<std::size_t>(len, 1); ++k) {
+                const unsigned char c = static_cast<unsigned char>(s[i + k]);
+                out += "\\x";
+                out += HEX[c >> 4];
+                out += HEX[c & 0xF];
+            }
+        } else {
+            out.append(s.substr(i, len));
+        }
+        i += std::max<std::size_t>(len, 1);
+        ++chars;
+    }
+    return out;
 }

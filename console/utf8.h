@@ -14,6 +14,10 @@ int pc_code_of(char32_t cp);
 // that cannot begin one.
 int utf8_length(unsigned char lead);
 
+// The length of the well-formed UTF-8 sequence at s[i] (1 for ASCII), or 0
+// where a byte stands that begins none or a sequence that breaks off.
+std::size_t utf8_sequence_at(std::string_view s, std::size_t i);
+
 // Decodes UTF-8 text into code points; a malformed byte stands for itself as U+FFFD.
 std::u32string utf8_decode(std::string_view s);
 std::string utf8_encode(char32_t cp);
@@ -25,3 +29,8 @@ int text_columns(std::string_view s);
 // The characters of UTF-8 text, each a piece of its own; a malformed byte is a
 // piece alone, as it is one U+FFFD when decoded.
 std::vector<std::string_view> utf8_characters(std::string_view s);
+
+// Text from a file or the command line made safe to quote in a message: control
+// characters (C0, DEL and C1) and bytes that are not UTF-8 written as \xHH, and
+// the text cut after max_chars characters with "…".
+std::string shown_in_message(std::string_view s, std::size_t max_chars = 60);

@@ -65,15 +65,15 @@ TEST(CommandLine, OptionsStandAnywhereAndTheSeedTakesBothForms) {
 TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
     const BinaryRun help = run_binary({"--help"}, "");
     ASSERT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Использование: korolevstvo [--plain] [--seed N]\n"
-                             "               [--record FILE | --resume FILE | --replay FILE "
-                             "[--pace MS]]\n"
-                             "               [--help] [--version] [no]\n\n",
-                             0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind("Использование: korolevstvo [--plain] [--seed N]\n"
+                       "               [--record FILE | --resume FILE [--take-over] |\n"
+                       "                --replay FILE [--pace MS]] [--help] [--version] [no]\n\n",
+                       0),
+        0u);
     for (const char* line :
-         {"  --plain ", "  --seed N ", "  --record FILE ", "  --resume FILE ", "  --replay FILE ",
-          "  --pace MS ", "  -h, --help ", "  --version ", "  no "})
+         {"  --plain ", "  --seed N ", "  --record FILE ", "  --resume FILE ", "  --take-over ",
+          "  --replay FILE ", "  --pace MS ", "  -h, --help ", "  --version ", "  no "})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     // Every line fits the screen; the help is the same however it is asked for.
     std::size_t from = 0;
@@ -138,9 +138,13 @@ TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
          "параметры --record и --resume не сочетаются: журнал у партии один"},
         {{"--pace", "10", "--record", "j"}, "параметр --pace задаётся только вместе с --replay"},
         {{"--resume", "j", "--seed", "5"},
-         "параметр --resume не сочетается с --seed и со словом игры: они берутся из журнала"},
+         "параметр --resume не сочетается с --seed и no: начальное число и заставка берутся из "
+         "журнала"},
         {{"no", "--replay=j"},
-         "параметр --replay не сочетается с --seed и со словом игры: они берутся из журнала"},
+         "параметр --replay не сочетается с --seed и no: начальное число и заставка берутся из "
+         "журнала"},
+        {{"--replay", "j", "--take-over"},
+         "параметр --take-over задаётся только вместе с --resume"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));

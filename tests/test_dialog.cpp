@@ -74,7 +74,7 @@ TEST(ResetGame, ForgetsTheWordsLeftOnALineAndTheKingdom) {
         a = get_chislo();
         cur_money = 3;
         fl_kar = 2;
-        reset_game();
+        reset_game(1);
         b = get_chislo();
     });
     EXPECT_EQ(a, 5);

@@ -3,24 +3,47 @@
 // cannot be used is refused with the file left as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "console/journal/journal_console.h"
+#include "console/screen_buffer.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"
 
 namespace {
 
-const std::string HEADER =
-    "korolevstvo-journal 1\ngame " + std::string(KOROLEVSTVO_VERSION) + "\nseed 60063\ntitle no\n";
+const std::string HEADER = journal_header(60063);
 
 std::vector<std::string> plain_args(uint32_t seed) {
     return {"--plain", "--seed", std::to_string(seed), "no"};
+}
+
+std::string journal_dir() {
+    return std::string(KOROLEVSTVO_SOURCE_DIR) + "/tests/journals/";
+}
+
+// Whether the text has a byte a terminal would act on: C0 controls but the
+// line feed, DEL, or a C1 control (0xC2 0x80 to 0xC2 0x9F in UTF-8).
+bool has_control(const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0 &&
+            static_cast<unsigned char>(s[i + 1]) >= 0x80)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -45,7 +68,7 @@ TEST(JournalFormat, AnyTypedLineReadsBackTheSame) {
     bytes += journal_key_line(0) + journal_key_line(255);
     Journal j;
     JournalError e;
-    ASSERT_TRUE(parse_journal(bytes, KOROLEVSTVO_VERSION, &j, &e)) << e.line << " " << e.what;
+    ASSERT_TRUE(parse_journal(bytes, &j, &e)) << e.line << " " << e.what;
     ASSERT_EQ(j.records.size(), typed.size() + 2);
     for (std::size_t k = 0; k < typed.size(); ++k) {
         EXPECT_TRUE(j.records[k].is_line);
@@ -65,12 +88,73 @@ TEST(JournalFormat, ATornLastLineIsLeftOutAndTold) {
     Journal j;
     JournalError e;
     const std::string whole = HEADER + "k 49\nl 100\n";
-    ASSERT_TRUE(parse_journal(whole + "k 5", KOROLEVSTVO_VERSION, &j, &e));
+    ASSERT_TRUE(parse_journal(whole + "k 5", &j, &e));
     EXPECT_EQ(j.records.size(), 2u);
     EXPECT_EQ(j.whole_len, whole.size());
-    EXPECT_EQ(j.torn_line_no, 7);
-    ASSERT_TRUE(parse_journal(whole, KOROLEVSTVO_VERSION, &j, &e));
+    EXPECT_EQ(j.torn_line_no, 8);
+    ASSERT_TRUE(parse_journal(whole, &j, &e));
     EXPECT_EQ(j.torn_line_no, 0);
+}
+
+// A line is taken only if writing what was read gives the same line: the
+// cases the fuzz target found (upper-case hex only, no escape of a byte the
+// writer leaves bare), and their kin.
+TEST(JournalFormat, TheReaderTakesOnlyWhatTheWriterWrites) {
+    const std::string at_prompt = HEADER + "k 49\nk 121\nk 51\nk 49\n";  // the grain's amount
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+        std::string what;
+    };
+    const std::string bad_line = "неверно записанная строка ввода";
+    std::vector<Case> cases = {
+        {"lower-case hex", at_prompt + "l \\xa9\n", 10, bad_line},
+        {"an escaped digit", at_prompt + "l \\x31000\n", 10, bad_line},
+        {"an escaped backslash", at_prompt + "l 1\\x5C\n", 10, bad_line},
+        {"an escaped letter of Cyrillic", at_prompt + "l \\xD0\\xB0\n", 10, bad_line},
+        {"a bare tab", at_prompt + "l 1\t0\n", 10, bad_line},
+        {"a bare byte that is not UTF-8", at_prompt + "l 1\xff\n", 10, bad_line},
+        {"a typed line beyond the cap",
+         at_prompt + "l " + std::string(JOURNAL_TYPED_MAX + 1, '1') + "\n", 10, bad_line},
+        {"a line longer than any written",
+         at_prompt + "l " + std::string(JOURNAL_LINE_MAX, '1') + "\n", 10,
+         "строка длиннее любой, что пишет игра"},
+        {"a key with a leading zero", HEADER + "k 049\n", 6, "неверный код клавиши"},
+        {"a key with two blanks", HEADER + "k  49\n", 6, "неверный код клавиши"},
+        {"an empty line with a blank", HEADER + "k 49\nl \n", 7, "непонятная запись: «l »"},
+        {"the rules with a leading zero", "korolevstvo-journal 2\nrules 01\n", 2,
+         "неверная строка с версией правил"},
+        {"a seed with a sign", "korolevstvo-journal 2\nrules 1\ngame 1.2.0\nseed +5\ntitle no\n", 4,
+         "неверная строка с начальным числом"},
+    };
+    // The fuzz target's own finds, kept as it found them.
+    const std::pair<const char*, int> found[] = {
+        {"fuzz-lower-case-hex-1", 8},     {"fuzz-lower-case-hex-2", 8},
+        {"fuzz-lower-case-hex-3", 6},     {"fuzz-escaped-bare-byte-1", 7},
+        {"fuzz-escaped-bare-byte-2", 26}, {"fuzz-escaped-bare-byte-3", 6},
+        {"fuzz-escaped-bare-byte-4", 12},
+    };
+    for (const auto& [name, line] : found)
+        cases.push_back({name, read_file(journal_dir() + name + ".journal"), line, bad_line});
+    for (const Case& c : cases) {
+        Journal j;
+        JournalError e;
+        EXPECT_FALSE(parse_journal(c.bytes, &j, &e)) << c.name;
+        EXPECT_EQ(e.line, c.line) << c.name;
+        EXPECT_EQ(e.what, c.what) << c.name;
+    }
+}
+
+// A typed line longer than the cap is kept cut, at the start of a character,
+// and every line the writer writes stays within what the reader takes.
+TEST(JournalFormat, ALongTypedLineIsCutAtACharacter) {
+    const std::string long_line = std::string(JOURNAL_TYPED_MAX - 1, '7') + "ЖЖ";
+    const std::string_view cut = journal_typed_cut(long_line);
+    EXPECT_EQ(cut, std::string(JOURNAL_TYPED_MAX - 1, '7'));
+    EXPECT_EQ(journal_typed_cut("12 Ж"), "12 Ж");
+    EXPECT_LE(journal_text_line(std::string(JOURNAL_TYPED_MAX, '\x01')).size(),
+              JOURNAL_LINE_MAX + 1);
 }
 
 // The same run three ways: played, played with a journal, and replayed from
@@ -143,8 +227,8 @@ TEST(Journal, AResumedRunEndsWithTheJournalOfTheWholeRun) {
         const BinaryRun r =
             run_binary({"--resume", dir.file("part"), "--plain"}, plain_bytes(j, cut));
         EXPECT_EQ(r.status, 0) << cut << r.err;
-        EXPECT_EQ(r.err, "korolevstvo: " + dir.file("part") + ", строка " +
-                             std::to_string(cut + 5) + ": оборвана при записи и отброшена\n");
+        EXPECT_EQ(r.err, "korolevstvo: " + dir.file("part") + ": последняя строка (" +
+                             std::to_string(cut + 6) + ") оборвана при записи и отброшена\n");
         EXPECT_EQ(read_file(dir.file("part")), whole) << cut;
     }
 }
@@ -161,87 +245,162 @@ TEST(Journal, APlainResumeShowsTheCurrentScreen) {
     EXPECT_TRUE(r.out.ends_with("Желаете торговать на бирже (y/n)? \n")) << r.out;
 }
 
+// A journal written by the game's version 1.2.0 (format 1, before the rules
+// had a number) is replayed and resumed by this one; a journal of the same
+// rules from any other version of the game is taken too.
+TEST(Journal, AJournalOfAnotherVersionWithTheSameRulesIsTaken) {
+    TempDir dir;
+    const std::string old = read_file(journal_dir() + "made-by-1.2.0.journal");
+    ASSERT_EQ(old.rfind("korolevstvo-journal 1\ngame 1.2.0\n", 0), 0u);
+    const std::string transcript = read_file(std::string(KOROLEVSTVO_SOURCE_DIR) +
+                                             "/tests/transcripts/events_caravan_war_marriage.out");
+    write_file(dir.file("old"), old);
+    const BinaryRun replayed = run_binary({"--replay", dir.file("old"), "--plain"}, "");
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, transcript);
+
+    // Cut before its last two inputs and resumed with them: the same file,
+    // its header still of format 1.
+    const Journal j = parse_or_empty(old);
+    ASSERT_TRUE(j.ended);
+    const std::size_t keep = old.rfind('\n', old.size() - 2 - std::string("end\n").size());
+    const std::size_t cut = old.rfind('\n', keep - 1) + 1;
+    write_file(dir.file("old"), old.substr(0, cut));
+    const BinaryRun resumed =
+        run_binary({"--resume", dir.file("old"), "--plain"}, plain_bytes(j, j.records.size() - 2));
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(read_file(dir.file("old")), old);
+
+    // The same run under the rules of this program, written by a version of
+    // the game that is not this one.
+    JournalHeader h = j.header;
+    h.format = JOURNAL_FORMAT;
+    h.rules = KOROLEVSTVO_RULES;
+    h.game = "9.9.9~other";
+    std::string other = journal_header_lines(h) + old.substr(old.find("k "));
+    write_file(dir.file("other"), other);
+    const BinaryRun other_replayed = run_binary({"--replay", dir.file("other"), "--plain"}, "");
+    EXPECT_EQ(other_replayed.status, 0) << other_replayed.err;
+    EXPECT_EQ(other_replayed.out, transcript);
+}
+
 // Every journal that cannot be used: one line naming the file (and the line),
 // status 2, the file as it was.
 TEST(Journal, ABadJournalIsRefusedAndLeftAsItWas) {
     TempDir dir;
     const std::string f = dir.file("j");
-    const std::string other_game = "korolevstvo-journal 1\ngame 0.9\nseed 1\ntitle no\n";
+    const std::string at_creation =
+        "запись прервалась, когда журнал создавался; удалите файл, и --record начнёт партию заново";
+    const std::string ended =
+        ": партия в этом журнале окончена выходом из меню, продолжать нечего; показать её: "
+        "korolevstvo --replay " +
+        f;
     struct Case {
         const char* name;
         std::string bytes;  // the file's content ("-": no file)
         std::vector<std::string> args;
         std::string message;  // what follows "korolevstvo: FILE"
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"missing", "-", {"--resume"}, ": нет такого файла"},
         {"missing replay", "-", {"--replay"}, ": нет такого файла"},
-        {"empty", "", {"--resume"}, ": это не журнал игры"},
-        {"other file", "#!/bin/sh\necho hi\n", {"--resume"}, ": это не журнал игры"},
-        {"format 2",
-         "korolevstvo-journal 2\n",
-         {"--replay"},
-         ", строка 1: журнал в формате версии 2, а программа читает версию 1"},
-        {"game 0.9",
-         other_game,
+        {"empty", "", {"--resume"}, ": файл пуст: " + at_creation},
+        {"torn first line",
+         "korolevstvo-jour",
          {"--resume"},
-         ", строка 2: журнал записан версией игры 0.9, а это версия " +
-             std::string(KOROLEVSTVO_VERSION)},
+         ", строка 1: заголовок журнала оборван: " + at_creation},
         {"torn header",
-         "korolevstvo-journal 1\ngame ",
+         "korolevstvo-journal 2\nrules 1\ngame ",
          {"--resume"},
-         ", строка 2: заголовок журнала оборван"},
+         ", строка 3: заголовок журнала оборван: " + at_creation},
+        {"header without its records",
+         "korolevstvo-journal 2\nrules 1\ngame 1.2.0\n",
+         {"--replay"},
+         ", строка 4: заголовок журнала оборван: " + at_creation},
+        {"other file", "#!/bin/sh\necho hi\n", {"--resume"}, ": это не журнал игры"},
+        {"a long first line",
+         "korolevstvo-journal " + std::string(100, '2') + "\n",
+         {"--resume"},
+         ": это не журнал игры"},
+        {"format 3",
+         "korolevstvo-journal 3\n",
+         {"--replay"},
+         ", строка 1: журнал в формате версии 3, а эта программа читает форматы 1 и 2"},
+        {"CR LF",
+         "korolevstvo-journal 2\r\nrules 1\r\n",
+         {"--resume"},
+         ": строки журнала кончаются на CR LF (файл сохранили как текст Windows?), а журнал "
+         "пишется с одним LF; верните концы строк LF, и журнал прочтётся"},
+        {"other rules",
+         "korolevstvo-journal 2\nrules 7\ngame 3.0.0\nseed 1\ntitle no\n",
+         {"--resume"},
+         ": журнал записан версией игры 3.0.0 по правилам версии 7, а эта версия (" +
+             std::string(KOROLEVSTVO_VERSION) + ") играет по правилам версии " +
+             std::to_string(KOROLEVSTVO_RULES) +
+             "; продолжить и показать его может версия игры 3.0.0"},
+        {"format 1 of another game",
+         "korolevstvo-journal 1\ngame 0.9\nseed 1\ntitle no\n",
+         {"--resume"},
+         ", строка 2: журнал в формате версии 1 назван журналом версии игры 0.9, а этот формат "
+         "писала только версия 1.2.0"},
         {"bad seed",
          HEADER.substr(0, HEADER.find("seed")) + "seed x\ntitle no\n",
          {"--resume"},
-         ", строка 3: неверная строка с начальным числом"},
+         ", строка 4: неверная строка с начальным числом"},
         {"malformed middle",
          HEADER + "k 49\nkey 13\nk 13\n",
          {"--resume"},
-         ", строка 6: непонятная запись"},
-        {"key 256", HEADER + "k 256\n", {"--replay"}, ", строка 5: неверный код клавиши"},
+         ", строка 7: непонятная запись: «key 13»"},
+        {"key 256", HEADER + "k 256\n", {"--replay"}, ", строка 6: неверный код клавиши"},
         {"bad escape",
          HEADER + "k 49\nk 110\nl 1\\q\n",
          {"--resume"},
-         ", строка 7: неверно записанная строка ввода"},
-        {"ended",
-         HEADER + "k 51\nend\n",
+         ", строка 8: неверно записанная строка ввода"},
+        {"escape the writer never writes",
+         HEADER + "k 49\nk 121\nk 51\nk 49\nl \\x31000\n",
          {"--resume"},
-         ": партия в этом журнале окончена выходом из меню, продолжать нечего; показать её: "
-         "korolevstvo --replay " +
-             f},
-        {"exit without end",
-         HEADER + "k 51\n",
-         {"--resume"},
-         ": партия в этом журнале окончена выходом из меню, продолжать нечего; показать её: "
-         "korolevstvo --replay " +
-             f},
+         ", строка 10: неверно записанная строка ввода"},
+        {"a line longer than any written",
+         HEADER + "k 49\nk 121\nk 51\nk 49\nl " + std::string(JOURNAL_LINE_MAX, '1') + "\n",
+         {"--replay"},
+         ", строка 10: строка длиннее любой, что пишет игра"},
+        {"ended", HEADER + "k 51\nend\n", {"--resume"}, ended},
+        {"exit without end", HEADER + "k 51\n", {"--resume"}, ended},
         {"line for a key",
          HEADER + "l 1\n",
          {"--resume"},
-         ", строка 5: строка ввода там, где игра ждёт клавишу"},
+         ", строка 6: строка ввода там, где игра ждёт клавишу"},
         {"key for a line",
          HEADER + "k 49\nk 110\nk 121\nk 49\n",
          {"--replay"},
-         ", строка 8: клавиша там, где игра ждёт строку ввода"},
+         ", строка 9: клавиша там, где игра ждёт строку ввода"},
         {"left over",
          HEADER + "k 51\nk 49\n",
          {"--replay"},
-         ", строка 6: ввод после того, как партия окончилась"},
+         ", строка 7: ввод после того, как партия окончилась"},
         {"end too early",
          HEADER + "k 49\nend\n",
          {"--replay"},
-         ", строка 6: «end» там, где игра ещё ждёт ввода"},
+         ", строка 7: «end» там, где игра ещё ждёт ввода"},
         {"after end",
          HEADER + "k 51\nend\nk 49\n",
          {"--replay"},
-         ", строка 7: запись после строки «end»"},
-        {"exists",
-         HEADER,
-         {"--record"},
-         ": файл уже есть; журнал пишется только в новый файл (продолжить записанную партию: "
-         "--resume)"},
+         ", строка 8: запись после строки «end»"},
     };
+    // The fuzz target's finds, as the program meets them playing the file
+    // through: a line of the wrong kind may come before the badly written one.
+    const std::pair<const char*, std::string> found[] = {
+        {"fuzz-lower-case-hex-1", ", строка 8: неверно записанная строка ввода"},
+        {"fuzz-lower-case-hex-2", ", строка 7: строка ввода там, где игра ждёт клавишу"},
+        {"fuzz-lower-case-hex-3", ", строка 6: неверно записанная строка ввода"},
+        {"fuzz-escaped-bare-byte-1", ", строка 6: строка ввода там, где игра ждёт клавишу"},
+        {"fuzz-escaped-bare-byte-2", ", строка 25: строка ввода там, где игра ждёт клавишу"},
+        {"fuzz-escaped-bare-byte-3", ", строка 6: неверно записанная строка ввода"},
+        {"fuzz-escaped-bare-byte-4", ", строка 9: клавиша там, где игра ждёт строку ввода"},
+    };
+    for (const auto& [name, message] : found)
+        cases.push_back(
+            {name, read_file(journal_dir() + name + ".journal"), {"--resume"}, message});
     for (const Case& c : cases) {
         unlink(f.c_str());
         if (c.bytes != "-") write_file(f, c.bytes);
@@ -260,7 +419,236 @@ TEST(Journal, ABadJournalIsRefusedAndLeftAsItWas) {
     }
 }
 
-// One process at a time, and never through a symbolic link.
+// What stands where --record is to make a new journal is said as what it is;
+// and --resume and --replay name the same things the same way.
+TEST(Journal, WhatStandsAtTheNameIsSaid) {
+    TempDir dir;
+    write_file(dir.file("journal"), HEADER + "k 49\n");
+    write_file(dir.file("text"), "notes\n");
+    ASSERT_EQ(mkdir(dir.file("dir").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(dir.file("nowhere").c_str(), dir.file("dangling").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("journal").c_str(), dir.file("link").c_str()), 0);
+    const std::string new_file_only = "; журнал пишется только в новый файл";
+    const std::string link_record = new_file_only + ", а по ссылкам не открывается";
+    struct Case {
+        const char* mode;
+        std::string name;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--record", dir.file("journal"),
+         "файл уже есть, и это журнал партии" + new_file_only +
+             " (продолжить ту партию: korolevstvo --resume " + dir.file("journal") + ")"},
+        {"--record", dir.file("text"), "файл уже есть" + new_file_only},
+        {"--record", dir.file("dir"), "это каталог, а не файл журнала"},
+        {"--resume", dir.file("dir"), "это каталог, а не файл журнала"},
+        {"--replay", dir.file("dir"), "это каталог, а не файл журнала"},
+        {"--record", dir.file("fifo"), "это именованный канал (FIFO), а не файл журнала"},
+        {"--resume", dir.file("fifo"), "это именованный канал (FIFO), а не файл журнала"},
+        {"--record", "/dev/null", "это устройство, а не файл журнала"},
+        {"--replay", "/dev/null", "это устройство, а не файл журнала"},
+        {"--record", dir.file("dangling"),
+         "на этом месте уже есть символическая ссылка, и она ведёт в никуда" + link_record},
+        {"--record", dir.file("link"), "на этом месте уже есть символическая ссылка" + link_record},
+        {"--resume", dir.file("link"),
+         "это символическая ссылка; укажите сам файл журнала, а не ссылку"},
+    };
+    for (const Case& c : cases) {
+        const BinaryRun r = run_binary({c.mode, c.name, "--plain"}, "3");
+        EXPECT_EQ(r.status, 2) << c.mode << " " << c.name;
+        EXPECT_EQ(r.err, "korolevstvo: " + c.name + ": " + c.message + "\n")
+            << c.mode << " " << c.name;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+    EXPECT_EQ(read_file(dir.file("journal")), HEADER + "k 49\n");
+}
+
+// A standard descriptor the program was started without is /dev/null: the
+// journal never takes its place, so the game's screen and notes never land in
+// the journal, and the journal resumes.
+TEST(Journal, AClosedStandardDescriptorKeepsTheJournalClean) {
+    TempDir dir;
+    const Reign reign = record_reign(1056, 3, {1, 2, false});
+    const std::size_t third = reign.input.size() / 3;
+    const std::string first = reign.input.substr(0, third);
+    const std::string second = reign.input.substr(third, third);
+    const std::vector<std::string> record = {"--record", dir.file("j"), "--plain",
+                                             "--seed",   "1056",        "no"};
+    const std::vector<std::string> resume = {"--resume", dir.file("j"), "--plain"};
+    struct Case {
+        const char* name;
+        bool resume;  // a run that resumes the first third played, or one that records it
+        int closed;   // the descriptor it starts without
+    };
+    const Case cases[] = {
+        {"record without input", false, 0},  {"record without output", false, 1},
+        {"record without errors", false, 2}, {"resume without input", true, 0},
+        {"resume without output", true, 1},  {"resume without errors", true, 2},
+    };
+    for (const Case& c : cases) {
+        unlink(dir.file("j").c_str());
+        if (c.resume) {
+            ASSERT_EQ(run_binary(record, first).status, 0);
+        }
+        const int closed = c.closed;
+        const BinaryRun r = run_binary(c.resume ? resume : record, c.resume ? second : first, {},
+                                       binary_deadline_ms(), [closed] { close(closed); });
+        EXPECT_EQ(r.status, 0) << c.name << r.err;
+        Journal j;
+        JournalError e;
+        EXPECT_TRUE(parse_journal(read_file(dir.file("j")), &j, &e))
+            << c.name << ": line " << e.line << " " << e.what;
+        // The rest of the reign goes on from it.
+        const BinaryRun rest = run_binary(resume, reign.input.substr(plain_bytes(j).size()));
+        EXPECT_EQ(rest.status, 0) << c.name << rest.err;
+    }
+}
+
+// A file size limit where a full disk would be: the write fails at once, and
+// the signal it sends is ignored, as a full disk sends none.
+static void small_files(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The journal's name appears only on a file with its whole header: killed at
+// any instant after its start, a --record leaves either no file or a journal
+// that resumes; a write that fails at creation leaves no file at all.
+TEST(Journal, TheNameAppearsOnlyWithAWholeHeader) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const std::vector<std::string> record = {"--record", f, "--plain", "--seed", "1", "no"};
+    std::mt19937 dice(2024);
+    int whole = 0, none = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        unlink(f.c_str());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            exec_binary(record);
+        }
+        const struct timespec pause = {0, static_cast<long>(dice() % 3000) * 1000};
+        nanosleep(&pause, nullptr);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (access(f.c_str(), F_OK) != 0) {
+            ++none;
+            continue;
+        }
+        ++whole;
+        Journal j;
+        JournalError e;
+        ASSERT_TRUE(parse_journal(read_file(f), &j, &e)) << trial << ": " << e.what;
+        const BinaryRun r = run_binary({"--resume", f, "--plain"}, "");
+        EXPECT_EQ(r.status, 0) << trial << r.err;
+    }
+    EXPECT_EQ(none + whole, 200);
+
+    // No room for the header.
+    unlink(f.c_str());
+    const BinaryRun full =
+        run_binary(record, "", {}, binary_deadline_ms(), [] { small_files(10); });
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err.rfind("korolevstvo: " + f + ": не удаётся начать журнал (", 0), 0u)
+        << full.err;
+    EXPECT_TRUE(full.err.ends_with("); файл не создан\n")) << full.err;
+    EXPECT_NE(access(f.c_str(), F_OK), 0);
+    EXPECT_EQ(run_binary(record, "").status, 0);
+}
+
+// A journal that cannot be written on stops the run before the game acts on
+// the input it lacks, says so, and goes on with --resume once there is room.
+TEST(Journal, AJournalThatCannotBeWrittenStopsTheRunAndResumesLater) {
+    TempDir dir;
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    const std::string f = dir.file("j");
+    const BinaryRun played = run_binary(plain_args(60063), reign.input);
+    // Room for the header and a few dozen inputs only.
+    const BinaryRun cut =
+        run_binary({"--record", f, "--plain", "--seed", "60063", "no"}, reign.input, {},
+                   binary_deadline_ms(), [] { small_files(150); });
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "korolevstvo: " + f +
+                           ": файл журнала достиг предельного размера (ulimit -f), журнал не "
+                           "дописан; партия остановлена до того, как игра приняла незаписанный "
+                           "ввод; когда место будет, продолжите: korolevstvo --resume " +
+                           f + "\n");
+    // The game showed no more than the journal holds: past the replay's text
+    // stands at most the echo of the line that could not be written.
+    const BinaryRun replayed = run_binary({"--replay", f, "--plain"}, "");
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    ASSERT_FALSE(replayed.out.empty());
+    EXPECT_TRUE(cut.out.starts_with(replayed.out.substr(0, replayed.out.size() - 1)));
+    EXPECT_LE(std::count(cut.out.begin() + static_cast<long>(replayed.out.size()) - 1,
+                         cut.out.end(), '\n'),
+              1);
+    const Journal part = parse_or_empty(read_file(f));
+    ASSERT_GT(part.records.size(), 10u);
+    const BinaryRun rest =
+        run_binary({"--resume", f, "--plain"}, reign.input.substr(plain_bytes(part).size()));
+    EXPECT_EQ(rest.status, 0) << rest.err;
+    EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, played.out);
+}
+
+// Texts from the file or the command line that an error quotes: control
+// bytes and what is not UTF-8 as \xHH, cut to a sane length, never echoed.
+TEST(Journal, HostileBytesAreQuotedNotEchoed) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    struct Case {
+        const char* name;
+        std::string file;  // the file's bytes ("-": none)
+        std::vector<std::string> args;
+        std::string err;  // the whole of standard error
+    };
+    const std::string hostile = "\x1b[2J\x1b]0;PWNED\x07\r";
+    const std::vector<Case> cases = {
+        {"a format of escapes",
+         "korolevstvo-journal " + hostile + "1\n",
+         {"--resume", f},
+         "korolevstvo: " + f +
+             ", строка 1: журнал в формате версии \\x1B[2J\\x1B]0;PWNED\\x07\\x0D1, а эта "
+             "программа "
+             "читает форматы 1 и 2\n"},
+        {"a record of escapes",
+         HEADER + "k 49\n" + hostile + "\xc2\x9b" + "31m\n",
+         {"--replay", f},
+         "korolevstvo: " + f +
+             ", строка 7: непонятная запись: «\\x1B[2J\\x1B]0;PWNED\\x07\\x0D\\xC2\\x9B31m»\n"},
+        {"a long record",
+         HEADER + std::string(500, 'z') + "\n",
+         {"--replay", f},
+         "korolevstvo: " + f + ", строка 6: непонятная запись: «" + std::string(40, 'z') + "…»\n"},
+        {"a file name of escapes",
+         "-",
+         {"--resume", dir.file(hostile + "\xff")},
+         "korolevstvo: " + dir.file("\\x1B[2J\\x1B]0;PWNED\\x07\\x0D\\xFF") +
+             ": нет такого файла\n"},
+        {"an option of escapes",
+         "-",
+         {"--" + hostile},
+         "korolevstvo: неизвестный параметр: «--\\x1B[2J\\x1B]0;PWNED\\x07\\x0D»\n"
+         "Подробнее: korolevstvo --help\n"},
+    };
+    for (const Case& c : cases) {
+        unlink(f.c_str());
+        if (c.file != "-") write_file(f, c.file);
+        const BinaryRun r = run_binary(c.args, "");
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_FALSE(has_control(r.err)) << c.name;
+    }
+}
+
+// One process at a time, and never through a symbolic link. The refusal names
+// the process that holds the journal and how to end it.
 TEST(Journal, ALockedOrLinkedJournalIsRefused) {
     TempDir dir;
     const std::string f = dir.file("j");
@@ -269,38 +657,108 @@ TEST(Journal, ALockedOrLinkedJournalIsRefused) {
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     BinaryRun r = run_binary({"--resume", f, "--plain"}, "1");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "korolevstvo: " + f + ": журнал сейчас ведёт другая запущенная игра\n");
+    const std::string held = "korolevstvo: " + f +
+                             ": журнал сейчас ведёт другая запущенная игра (процесс " +
+                             std::to_string(getpid()) + ", запущенный ";
+    EXPECT_EQ(r.err.rfind(held, 0), 0u) << r.err;
+    EXPECT_TRUE(
+        r.err.ends_with("); если она зависла или связь с ней оборвалась, завершите её и "
+                        "продолжите здесь: korolevstvo --resume " +
+                        f + " --take-over\n"))
+        << r.err;
     close(fd);
 
     ASSERT_EQ(symlink(f.c_str(), dir.file("link").c_str()), 0);
     r = run_binary({"--resume", dir.file("link"), "--plain"}, "1");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "korolevstvo: " + dir.file("link") +
-                         ": это символическая ссылка; журнал открывается только по прямому пути\n");
-    // A link where a new journal is to be made is never followed, even to nowhere.
-    ASSERT_EQ(symlink(dir.file("nowhere").c_str(), dir.file("dangling").c_str()), 0);
-    r = run_binary({"--record", dir.file("dangling"), "--plain"}, "3");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(access(dir.file("nowhere").c_str(), F_OK), 0);
+                         ": это символическая ссылка; укажите сам файл журнала, а не ссылку\n");
     EXPECT_EQ(read_file(f), HEADER);
 }
 
 TEST(Journal, TheCommandLineRefusesWhatTheJournalDecides) {
     TempDir dir;
-    const std::vector<std::vector<std::string>> bad = {
-        {"--resume", dir.file("j"), "--seed", "5"},
-        {"--resume", dir.file("j"), "no"},
-        {"--replay", dir.file("j"), "--seed=5"},
-        {"--record", dir.file("j"), "--resume", dir.file("j")},
-        {"--record", dir.file("j"), "--pace", "10"},
-        {"--replay", dir.file("j"), "--pace", "x"},
-        {"--record"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // "" where any refusal will do
+    };
+    const std::vector<Case> bad = {
+        {{"--resume", dir.file("j"), "--seed", "5"},
+         "параметр --resume не сочетается с --seed и no: начальное число и заставка берутся из "
+         "журнала"},
+        {{"--resume", dir.file("j"), "no"}, ""},
+        {{"--replay", dir.file("j"), "--seed=5"}, ""},
+        {{"--record", dir.file("j"), "--resume", dir.file("j")}, ""},
+        {{"--record", dir.file("j"), "--pace", "10"}, ""},
+        {{"--replay", dir.file("j"), "--pace", "x"}, ""},
+        {{"--record"}, ""},
+        {{"--replay", dir.file("j"), "--take-over"},
+         "параметр --take-over задаётся только вместе с --resume"},
+        {{"--take-over"}, "параметр --take-over задаётся только вместе с --resume"},
     };
     write_file(dir.file("j"), HEADER);
-    for (const auto& args : bad) {
-        const BinaryRun r = run_binary(args, "3");
-        EXPECT_EQ(r.status, 2) << args[0] << " " << args.back();
+    for (const Case& c : bad) {
+        const BinaryRun r = run_binary(c.args, "3");
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args.back();
         EXPECT_EQ(r.out, "");
+        if (!c.error.empty()) {
+            EXPECT_EQ(r.err, "korolevstvo: " + c.error + "\nПодробнее: korolevstvo --help\n");
+        }
         EXPECT_EQ(read_file(dir.file("j")), HEADER);
+    }
+}
+
+namespace {
+
+// A console that draws into a screen buffer, as the terminal console does.
+class BufferConsole : public Console {
+  public:
+    void clrscr() override { screen.clrscr(); }
+    void gotoxy(int x, int y) override { screen.gotoxy(x - 1, y - 1); }
+    void textcolor(int c) override { screen.set_colour(c); }
+    void write(std::string_view t) override { screen.write(t); }
+    int getch() override { return '3'; }
+    std::string read_line() override { return ""; }
+    void delay(int) override {}
+    ScreenBuffer screen;
+};
+
+}  // namespace
+
+// What a resume keeps of a screen drawn while silent is the screen it makes,
+// however much was drawn on it without a clear: text that ran off the top,
+// and text drawn over itself at cursor moves, in their colours.
+TEST(JournalConsole, AScreenDrawnWithoutAClearIsKeptAsItShows) {
+    struct Case {
+        const char* name;
+        bool moves;  // cursor moves among the lines: the whole screen is folded
+    };
+    for (const Case c : {Case{"lines that scroll", false}, Case{"lines drawn at moves", true}}) {
+        SCOPED_TRACE(c.name);
+        BufferConsole direct, resumed;
+        const Journal none;
+        RecordList nothing(none);
+        JournalConsole jc(resumed, nothing, JournalConsole::AtEnd::LIVE);
+        jc.set_silent(true);
+        for (Console* out : {static_cast<Console*>(&direct), static_cast<Console*>(&jc)}) {
+            out->clrscr();
+            for (int k = 0; k < 40000; ++k) {
+                if (c.moves && k % 7 == 0) out->gotoxy(1 + k % 60, 1 + k % 25);
+                out->textcolor(k % 16);
+                out->write("строка " + std::to_string(k) + (k % 3 ? "\n" : " "));
+            }
+        }
+        EXPECT_EQ(jc.getch(), '3');  // the console goes live: the kept screen is drawn
+        for (int r = 0; r < ScreenBuffer::ROWS; ++r) {
+            EXPECT_EQ(resumed.screen.row_text(r), direct.screen.row_text(r)) << r;
+            for (int col = 0; col < ScreenBuffer::COLS; ++col) {
+                if (direct.screen.at(col, r).ch != U' ') {
+                    EXPECT_EQ(resumed.screen.at(col, r).colour, direct.screen.at(col, r).colour)
+                        << r << " " << col;
+                }
+            }
+        }
+        EXPECT_EQ(resumed.screen.cursor_row(), direct.screen.cursor_row());
+        EXPECT_EQ(resumed.screen.cursor_col(), direct.screen.cursor_col());
     }
 }

@@ -123,8 +123,7 @@ TEST(JournalKills, ASecondResumeWhileTheFirstRunsIsRefused) {
     const std::string f = dir.file("j");
     Running first = start({"--record", f, "--plain", "--seed", "5", "no"});
     ASSERT_GT(first.pid, 0);
-    // The lock is taken as the file is made: until then the file is missing
-    // (or, for an instant, still empty).
+    // The lock is taken before the file has its name: until then it is missing.
     BinaryRun second;
     for (int k = 0; k < 2000; ++k) {
         second = run_binary({"--resume", f, "--plain"}, "");
@@ -132,7 +131,12 @@ TEST(JournalKills, ASecondResumeWhileTheFirstRunsIsRefused) {
         sleep_us(1000);
     }
     EXPECT_EQ(second.status, 2);
-    EXPECT_EQ(second.err, "korolevstvo: " + f + ": журнал сейчас ведёт другая запущенная игра\n");
+    EXPECT_EQ(second.err.rfind("korolevstvo: " + f +
+                                   ": журнал сейчас ведёт другая запущенная игра (процесс " +
+                                   std::to_string(first.pid) + ", запущенный ",
+                               0),
+              0u)
+        << second.err;
     const std::string kept = read_file(f);
     ASSERT_EQ(write(first.in, "1", 1), 1);
     close(first.in);

@@ -380,12 +380,28 @@
     takeInput() {
       return queue.length && holding !== "asked" ? queue.shift() : -2;
     },
-    waitInput(kind) {
+    // The game's wait for the next input; with ms >= 0 it gives -3 when none
+    // came within ms milliseconds.
+    waitInput(kind, ms) {
       return new Promise((resolve) => {
-        waiter = resolve;
+        let timer = null;
+        waiter = (c) => {
+          if (timer !== null) clearTimeout(timer);
+          resolve(c);
+        };
+        if (ms >= 0) {
+          timer = setTimeout(() => {
+            waiter = null;
+            setWaiting("");
+            resolve(-3);
+          }, ms);
+        }
         setWaiting(WAITS[kind] || "key");
         deliver();
       });
+    },
+    dropInput() {
+      queue.length = 0;
     },
     // Pauses follow one another from where the last one was due to end, so a
     // slide of many frames keeps its pace though each timer fires a little late.

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/journal/journal_format.h"
 #include "console/program/journal_mode.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;
     std::string file;
-    int pace_ms = 400;  // a replay on screen: the pause before each input
+    int pace_ms = 400;       // a replay on screen: the pause before each input
+    bool take_over = false;  // --resume: end the frozen game that holds the file
 };
 
 // What the rest of the command line asked for.
@@ -23,18 +23,14 @@ struct GameStart {
     bool show_title = true;
 };
 
-// Runs body on the console the command line chose (terminal: true for the
-// curses terminal), set up and closed around it; gives body's status.
+// The run on a console (terminal: true for the curses terminal, false for the
+// plain stream); gives the exit status.
 using ConsoleBody = std::function<int(Console& console, bool terminal)>;
+// Opens the console the command line chose, runs body on it, closes it
+// again, and gives body's status.
 using ConsoleRunner = std::function<int(const ConsoleBody& body)>;
 
 // The whole run with a journal; gives the exit status (2 for a journal that
 // cannot be used, with a one-line message naming the file on standard error).
 int run_journal(const JournalOptions& options, const GameStart& start,
                 const ConsoleRunner& on_console);
-
-// Plays the journal's inputs through the game on a console that draws
-// nothing, from a fresh kingdom. True when they fit what the game asks for, in
-// order, up to their end; *exited tells whether the run then left through the
-// main menu's exit. False, with the line at fault, when they do not fit.
-bool check_journal(const Journal& journal, bool* exited, JournalError* err);

@@ -51,11 +51,9 @@ bool set_journal(Options& o, std::string_view file) {
     return true;
 }
 
-constexpr uint32_t PACE_MAX_MS = 100000;
-
 bool set_pace(Options& o, std::string_view s) {
     uint32_t ms = 0;
-    if (!parse_decimal(s, &ms) || ms > PACE_MAX_MS) return false;
+    if (!parse_decimal(s, &ms) || ms > static_cast<uint32_t>(REPLAY_PACE_MAX_MS)) return false;
     o.pace_ms = static_cast<int>(ms);
     return true;
 }
@@ -73,6 +71,11 @@ const OptionRule OPTIONS[] = {
      set_journal<JournalMode::RECORD>, true},
     {"--resume", 0, "FILE", "имя файла журнала", "продолжить прерванную партию из журнала FILE",
      set_journal<JournalMode::RESUME>, true},
+    {"--take-over", 0, nullptr, nullptr, "для --resume: завершить зависшую игру, что держит журнал",
+     [](Options& o, std::string_view) {
+         o.take_over = true;
+         return true;
+     }},
     {"--replay", 0, "FILE", "имя файла журнала",
      "показать записанную партию; с --plain весь текст сразу", set_journal<JournalMode::REPLAY>,
      true},
@@ -102,8 +105,10 @@ const OptionRule* find_short(char c) {
     return nullptr;
 }
 
+// A word of the command line in an error: control bytes and what is not
+// UTF-8 shown as \xHH, never sent to the terminal as they stand.
 std::string quoted(std::string_view s) {
-    return "«" + std::string(s) + "»";
+    return "«" + shown_in_message(s) + "»";
 }
 
 CommandLine failed(std::string why) {
@@ -115,8 +120,8 @@ CommandLine failed(std::string why) {
 }  // namespace
 
 const char* const SYNOPSIS =
-    "korolevstvo [--plain] [--seed N] [--record FILE | --resume FILE | --replay FILE [--pace MS]] "
-    "[--help] [--version] [no]";
+    "korolevstvo [--plain] [--seed N] [--record FILE | --resume FILE [--take-over] | "
+    "--replay FILE [--pace MS]] [--help] [--version] [no]";
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     CommandLine r;
@@ -177,10 +182,13 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     const Options& o = r.options;
     if (o.pace_ms && o.journal != JournalMode::REPLAY)
         return failed("параметр --pace задаётся только вместе с --replay");
+    if (o.take_over && o.journal != JournalMode::RESUME)
+        return failed("параметр --take-over задаётся только вместе с --resume");
     if ((o.journal == JournalMode::RESUME || o.journal == JournalMode::REPLAY) &&
         (o.seed || o.word))
-        return failed("параметр " + std::string(journal_given->name) +
-                      " не сочетается с --seed и со словом игры: они берутся из журнала");
+        return failed(
+            "параметр " + std::string(journal_given->name) +
+            " не сочетается с --seed и no: начальное число и заставка берутся из журнала");
     return r;
 }
 
@@ -214,14 +222,17 @@ std::string help_text() {
     for (const Line& l : lines) width = std::max(width, l.label.size());
 
     // The usage line is too long for a terminal's row: it goes on under the
-    // program's name, broken before each group of options.
-    const std::string_view usage = "Использование: ";
-    const std::string indent = "\n" + std::string(15, ' ');  // the width "Использование: " takes
-    std::string out(usage);
+    // program's name (15 columns in, the width "Использование: " takes),
+    // broken before the journal's options and, one column further in, inside them.
+    struct Cut {
+        std::string_view before;
+        std::size_t indent;
+    };
+    std::string out = "Использование: ";
     std::string_view syn = SYNOPSIS;
-    for (const std::string_view cut : {" [--record", " [--help"}) {
-        const std::size_t at = syn.find(cut);
-        out += std::string(syn.substr(0, at)) + indent;
+    for (const Cut cut : {Cut{" [--record", 15}, Cut{" --replay", 16}}) {
+        const std::size_t at = syn.find(cut.before);
+        out += std::string(syn.substr(0, at)) + "\n" + std::string(cut.indent, ' ');
         syn.remove_prefix(at + 1);
     }
     out += std::string(syn) + "\n\n";
@@ -262,6 +273,10 @@ std::string help_text() {
         "\n"
         "В строке числа Backspace стирает знак, Ctrl-U — всю строку, Ctrl-W — слово.\n"
         "Ctrl-C завершает игру, Ctrl-Z приостанавливает её.\n"
+        "\n"
+        "Показ партии (--replay) в терминале ведут клавиши: пробел — пауза и дальше,\n"
+        "+ и - — быстрее и медленнее, → или Enter — следующий ввод сразу,\n"
+        "q или Esc — конец показа.\n"
         "\n"
         "Коды возврата: 0 — выход через меню или конец ввода; 1 — не удалось записать\n"
         "вывод или журнал; 2 — неверные параметры или непригодный журнал;\n"

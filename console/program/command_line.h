@@ -21,6 +21,7 @@ struct Options {
     JournalMode journal = JournalMode::NONE;  // the journal of the run
     std::string journal_file;
     std::optional<int> pace_ms;  // a replay on screen: the pause before each input
+    bool take_over = false;      // --resume: end the frozen game that holds the journal
 };
 
 // The options, or the one-line reason they cannot be taken (error not empty).

@@ -1,6 +1,8 @@
 // The program's entry: the command line, the choice of console, the main menu.
 #pragma once
 
+#include <cstdint>
+
 // The whole program: parses the command line, opens a console, plays, and
 // gives the exit status.
 int run(int argc, char** argv);
@@ -9,9 +11,9 @@ int run(int argc, char** argv);
 // false, then games and rules until item 3. Gives the exit status.
 int play(bool show_title);
 
-// Puts the game back as it stands at program start: the kingdom and the number
-// reader's word buffer. The generator is left alone; set it by seed.
-void reset_game();
+// Puts the game back as it stands at program start, the generator at seed: the
+// kingdom, the number reader's word buffer and the generator's state.
+void reset_game(uint32_t seed);
 
 // The version the program reports.
 extern const char* const KOROLEVSTVO_VERSION;

@@ -1,11 +1,13 @@
 // A fresh game's state in one call: what a new run of the program starts from.
 #include "console/program/entry.h"
 #include "console/word_buffer.h"
+#include "state/random.h"
 #include "state/state.h"
 
-// The kingdom and the words a typed line left for the next number prompt are
-// the whole state a game carries; the generator's state is set apart, by seed.
-void reset_game() {
+// The kingdom, the words a typed line left for the next number prompt and the
+// generator are the whole state a game carries.
+void reset_game(uint32_t seed) {
     reset_state();
     clear_word_buffer();
+    set_random_state(seed);
 }

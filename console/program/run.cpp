@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "console/journal/journal.h"
 #include "console/plain/plain_console.h"
 #include "console/posix/signals.h"
+#include "console/posix/standard_fds.h"
+#include "console/posix/system_error.h"
 #include "console/program/command_line.h"
 #include "console/program/entry.h"
 #include "console/terminal/term_console.h"
@@ -48,13 +49,16 @@ static int play_plain(const ConsoleBody& body) {
     if (!out.flush() && (status == 0 || status == out.failure())) status = out.failure();
     if (status == EXIT_WRITE_FAILED && out.error() != 0)
         std::fprintf(stderr, "korolevstvo: не удаётся писать в стандартный вывод (%s)\n",
-                     std::strerror(out.error()));
+                     system_error_words(out.error()).c_str());
     return status;
 }
 
 static int on_console(bool plain, const ConsoleBody& body);
 
 int run(int argc, char** argv) {
+    // Before anything is opened: a journal must never take the place of a
+    // standard descriptor the program was started without.
+    open_standard_descriptors();
     const CommandLine cl = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!cl.error.empty()) return usage_error(cl.error);
     const Options& opt = cl.options;
@@ -75,6 +79,7 @@ int run(int argc, char** argv) {
         journal.mode = opt.journal;
         journal.file = opt.journal_file;
         if (opt.pace_ms) journal.pace_ms = *opt.pace_ms;
+        journal.take_over = opt.take_over;
         return run_journal(journal, {opt.seed.has_value(), opt.seed.value_or(0), show_title},
                            [&opt](const ConsoleBody& body) { return on_console(opt.plain, body); });
     }

@@ -64,6 +64,9 @@ class TermConsole : public Console {
     int getch() override;
     std::string read_line() override;
     void delay(int ms) override;
+    int key_within(int ms) override;
+    void drop_typed() override;
+    bool note(std::string_view line) override;
 
     // Ends curses and gives the terminal its mode back; safe to call twice.
     void close();
@@ -72,15 +75,16 @@ class TermConsole : public Console {
 
   private:
     void next_key(int* code, char32_t* ch);
-    void read_more();
+    void read_more(int ms = -1);
     void feed_byte(unsigned char b);
     void service();
     void suspend();
     void resize();
     void present();
     void show_notice();
+    void draw_note();
     void keep_typed_ahead();
-    void drop_typed();
+    void drop_unseen();
     void forget_drawn();
     void draw_buffer();
     wchar_t shown(char32_t ch);
@@ -108,6 +112,7 @@ class TermConsole : public Console {
     unsigned char in_[256];
     std::size_t in_pos_ = 0, in_len_ = 0;
     std::unordered_map<char32_t, wchar_t> shown_cache_;
+    std::u32string note_;  // a line of the program's own under the game's screen
 };
 
 static std::unique_ptr<TermConsole> the_console;
@@ -287,7 +292,7 @@ void TermConsole::keep_typed_ahead() {
 
 // Keys typed while the notice hides the game are not the game's: the player
 // cannot see what they would answer.
-void TermConsole::drop_typed() {
+void TermConsole::drop_unseen() {
     unsigned char b[256];
     const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
     if (n < 0 && errno == EINTR) return;
@@ -305,7 +310,7 @@ void TermConsole::present() {
         }
         if (!notice_shown_) show_notice();
         // Only a signal (Ctrl-C, a resize) or a hang-up counts; keys are dropped.
-        if (wait_fd(STDIN_FILENO, -1) > 0) drop_typed();
+        if (wait_fd(STDIN_FILENO, -1) > 0) drop_unseen();
         service();
     }
     if (hidden_) {
@@ -347,9 +352,32 @@ void TermConsole::present() {
         draw_buffer();
         drawn_gen_ = buf_.generation();
     }
+    draw_note();
     wmove(win_, buf_.cursor_row(), buf_.cursor_col());
     wnoutrefresh(win_);
     doupdate();
+}
+
+// The note stands on the terminal's row under the game's screen, from the
+// screen's first column, cut to the screen's width.
+void TermConsole::draw_note() {
+    const int row = (LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS;
+    if (note_.empty() || row >= LINES) return;
+    std::wstring text;
+    for (const char32_t c : note_) {
+        if (static_cast<int>(text.size()) == ScreenBuffer::COLS) break;
+        text += shown(c);
+    }
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnwstr(stdscr, row, (COLS - ScreenBuffer::COLS) / 2, text.c_str(),
+                static_cast<int>(text.size()));
+    wnoutrefresh(stdscr);
+}
+
+bool TermConsole::note(std::string_view line) {
+    note_ = utf8_decode(line);
+    layout_dirty_ = true;  // drawn with the next update
+    return (LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS < LINES;
 }
 
 // ---- Signals ----
@@ -411,16 +439,18 @@ void TermConsole::feed_byte(unsigned char b) {
     }
 }
 
-// Waits for the terminal and takes what it sent. A read that fails or gives
-// nothing is a hang-up: the window was closed, whether SIGHUP came or not.
-void TermConsole::read_more() {
+// Waits for the terminal (ms at most, -1 as long as it takes; a sequence
+// begun waits its own short while) and takes what it sent. A read that fails
+// or gives nothing is a hang-up: the window was closed, whether SIGHUP came
+// or not.
+void TermConsole::read_more(int ms) {
     if (in_pos_ < in_len_) {
         while (in_pos_ < in_len_) feed_byte(in_[in_pos_++]);
         return;
     }
     present();
     const bool esc = dec_.pending();
-    const int w = wait_fd(STDIN_FILENO, esc ? KeyDecoder::ESC_WAIT_MS : -1);
+    const int w = wait_fd(STDIN_FILENO, esc ? KeyDecoder::ESC_WAIT_MS : ms);
     if (w < 0) return;  // a signal, met on the next round
     if (w == 0) {
         dec_.timeout();
@@ -435,6 +465,37 @@ void TermConsole::read_more() {
 
 void TermConsole::next_key(int* code, char32_t* ch) {
     while (!dec_.next(code, ch)) read_more();
+}
+
+// A key read that gives up after ms (ms < 0: waits as long as it takes).
+int TermConsole::key_within(int ms) {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long end = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + (ms > 0 ? ms : 0);
+    int code = 0;
+    char32_t ch = 0;
+    while (!dec_.next(&code, &ch)) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long left = end - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+        if (ms >= 0 && left <= 0 && !dec_.pending() && in_pos_ >= in_len_) {
+            present();
+            return -1;
+        }
+        read_more(ms < 0 ? -1 : static_cast<int>(left > 0 ? left : 0));
+    }
+    return code;
+}
+
+// What the terminal sent and no read took: the bytes held here, the keys
+// decoded from them, and what waits in the terminal's input queue.
+void TermConsole::drop_typed() {
+    in_pos_ = in_len_ = 0;
+    dec_.timeout();
+    int code = 0;
+    while (dec_.next(&code)) {
+    }
+    mbs_ = std::mbstate_t{};
+    tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 int TermConsole::getch() {

@@ -15,10 +15,15 @@ EM_JS(void, page_draw, (const uint32_t* cells, int count, int col, int row),
       { Module.page.draw(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), col, row); });
 // The next input character already typed, or -2 when none is waiting.
 EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
-EM_ASYNC_JS(int, page_wait_input, (int kind), { return await Module.page.waitInput(kind); });
+// A wait of at most ms milliseconds (ms < 0: as long as it takes); -3 when
+// nothing came.
+EM_ASYNC_JS(int, page_wait_input, (int kind, int ms),
+            { return await Module.page.waitInput(kind, ms); });
+EM_JS(void, page_drop_input, (), { Module.page.dropInput(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
 
 constexpr int NO_INPUT = -2;
+constexpr int TIMED_OUT = -3;
 
 // Whether a typed character can be shown in the number line: one cell wide, as
 // the terminal console takes it.
@@ -31,7 +36,7 @@ bool shows(char32_t ch) {
 int page_next_input(PageWait kind) {
     const int c = page_take_input();
     if (c != NO_INPUT) return c;
-    return page_wait_input(static_cast<int>(kind));
+    return page_wait_input(static_cast<int>(kind), -1);
 }
 
 void WebConsole::present() {
@@ -89,4 +94,35 @@ std::string WebConsole::read_line() {
 void WebConsole::delay(int ms) {
     present();
     page_sleep(ms);
+}
+
+// A key event comes whole: once its characters are in the decoder, the key is
+// there, and the second code of an extended key follows without a wait.
+int WebConsole::key_within(int ms) {
+    int code = 0;
+    char32_t ch = 0;
+    if (dec_.next(&code, &ch)) return code;
+    if (ms < 0) return getch();
+    present();
+    const double end = emscripten_get_now() + ms;
+    for (;;) {
+        int c = page_take_input();
+        if (c == NO_INPUT) {
+            const double left = end - emscripten_get_now();
+            if (left <= 0) return -1;
+            c = page_wait_input(static_cast<int>(PageWait::KEY), static_cast<int>(left) + 1);
+            if (c == TIMED_OUT) return -1;
+        }
+        if (c < 0) {
+            dec_.timeout();
+        } else {
+            dec_.feed(static_cast<char32_t>(c));
+        }
+        if (dec_.next(&code, &ch)) return code;
+    }
+}
+
+void WebConsole::drop_typed() {
+    page_drop_input();
+    dec_ = KeyDecoder();
 }

@@ -30,6 +30,8 @@ class WebConsole : public Console {
     int getch() override;
     std::string read_line() override;
     void delay(int ms) override;
+    int key_within(int ms) override;
+    void drop_typed() override;
 
     // Brings the page's screen up to date with the buffer.
     void present();

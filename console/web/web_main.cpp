@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/journal/journal.h"
+#include "console/journal/journal_check.h"
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_format.h"
 #include "console/program/command_line.h"
 #include "console/program/entry.h"
+#include "console/utf8.h"
+#include "console/version.h"
 #include "console/web/address.h"
 #include "console/web/web_console.h"
 #include "console/web/web_journal.h"
@@ -40,34 +42,32 @@ const char* journal_option(JournalMode m) {
 }
 
 // A journal that cannot be used, in the terminal edition's words: the name it
-// goes by, the line at fault when there is one, and what is wrong.
+// goes by (control bytes and what is not UTF-8 as \xHH), the line at fault
+// when there is one, and what is wrong.
 std::string refusal(std::string_view name, const JournalError& err) {
-    std::string s = "korolevstvo: " + std::string(name);
+    std::string s = "korolevstvo: " + shown_in_message(name, 200);
     if (err.line > 0) s += ", строка " + std::to_string(err.line);
     return s + ": " + err.what;
 }
 
-// Reads and checks a journal as --resume and --replay do: the one reader, then
-// the game played through on a console that draws nothing. *exited tells
-// whether its run left through the menu's exit.
+// Reads and checks a journal as --resume and --replay do: the one reader, the
+// rules it was played under, then the game played through on a console that
+// draws nothing. *exited tells whether its run left through the menu's exit.
 bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err) {
-    return parse_journal(bytes, KOROLEVSTVO_VERSION, j, err) && check_journal(*j, exited, err);
-}
-
-void fresh_kingdom(uint32_t seed) {
-    reset_game();
-    set_random_state(seed);
+    return parse_journal(bytes, j, err) && journal_rules_fit(j->header, err) &&
+           check_journal(*j, exited, err);
 }
 
 // The journal's inputs on screen at a steady pace, then a key; in ?plain the
 // whole transcript at once, as --replay --plain writes it.
 constexpr int REPLAY_PACE_MS = 400;
 
-int replay(Console& out, bool plain, Journal& j) {
-    fresh_kingdom(j.header.seed);
-    JournalConsole jc(out, std::move(j.records),
+int replay(Console& out, bool plain, const Journal& j) {
+    reset_game(j.header.seed);
+    RecordList records(j);
+    JournalConsole jc(out, records,
                       plain ? JournalConsole::AtEnd::QUIT : JournalConsole::AtEnd::ASK_KEY);
-    if (!plain) jc.set_pace(REPLAY_PACE_MS);
+    if (!plain) jc.set_replay(REPLAY_PACE_MS);
     set_console(&jc);
     const int status = play(j.header.title);
     set_console(nullptr);
@@ -77,17 +77,16 @@ int replay(Console& out, bool plain, Journal& j) {
 // The reign with its journal in the browser: the journal's inputs first (none
 // for a new reign), drawn at once when they are used up, then live ones, each
 // stored before the game gets it; "end" once the run leaves through the menu.
-int reign(Console& out, const JournalHeader& h, std::vector<JournalRecord> records,
-          bool keep_journal) {
+int reign(Console& out, const Journal& j, bool keep_journal) {
     StorageSink sink;
-    tell_inputs(records.size());
-    fresh_kingdom(h.seed);
-    const bool resumed = !records.empty();
-    JournalConsole jc(out, std::move(records), JournalConsole::AtEnd::LIVE);
-    jc.set_silent(resumed);
-    if (keep_journal) jc.set_writer(&sink);
+    tell_inputs(j.records.size());
+    reset_game(j.header.seed);
+    RecordList records(j);
+    JournalConsole jc(out, records, JournalConsole::AtEnd::LIVE);
+    jc.set_silent(!j.records.empty());
+    if (keep_journal) jc.set_sink(&sink);
     set_console(&jc);
-    const int status = play(h.title);
+    const int status = play(j.header.title);
     if (keep_journal && status == 0 && !jc.interrupted()) sink.append_end();
     set_console(nullptr);
     return status;
@@ -115,14 +114,16 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         if (load(stored, &j, &exited, &err)) {
             if (!j.ended && !exited) {
                 if (j.whole_len < stored.size()) store_journal(stored.substr(0, j.whole_len));
-                return reign(out, j.header, std::move(j.records), true);
+                return reign(out, j, true);
             }
         } else {
             page_notice(refusal("журнал в браузере", err), true);
         }
     }
 
-    JournalHeader h;
+    Journal fresh;
+    JournalHeader& h = fresh.header;
+    h.rules = KOROLEVSTVO_RULES;
     h.game = KOROLEVSTVO_VERSION;
     if (opt.seed) {
         h.seed = *opt.seed;
@@ -137,7 +138,7 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
             "В этом браузере партию не сохранить (хранилище выключено или полно): "
             "после перезагрузки страницы она начнётся заново.",
             false);
-    return reign(out, h, {}, kept);
+    return reign(out, fresh, kept);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // the exchange) and resumed shows the same screen, and then ends as the run
 // that was never killed; a run recorded here replays in the plain console as
 // the plain console plays it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -26,6 +30,7 @@ constexpr uint32_t SEED = 1000;
 struct Answer {
     std::string prompt;  // the end of the text before it
     std::string typed;   // as the plain console reads it
+    int year = 0;        // the year of the reign it is given in (0: before the first)
 };
 
 struct Plan {
@@ -42,7 +47,8 @@ Plan plan_reign(uint32_t dice) {
         SEED,
         [&](const std::string& s) {
             std::string a = player.answer(s);
-            plan.answers.push_back({s.substr(s.size() > 80 ? s.size() - 80 : 0), a});
+            plan.answers.push_back(
+                {s.substr(s.size() > 80 ? s.size() - 80 : 0), a, count_of(s, "-й год правления")});
             return a;
         },
         [] { play(false); });
@@ -129,7 +135,7 @@ TEST(JournalTerminal, KilledWhereverTheGameWaitsAndResumedTheScreenIsAsItWas) {
             Pty p(record_args(f));
             ASSERT_TRUE(p.wait_for("3. Выход."));
             p.send(keys_of(plan, 0, pt.answer));
-            const std::size_t want = 4 + records_of(plan, pt.answer);
+            const std::size_t want = JournalHeader{}.lines() + records_of(plan, pt.answer);
             ASSERT_TRUE(p.wait_until([&] { return lines_in(f) == want && p.waiting_for_input(); }))
                 << lines_in(f) << " of " << want << "\n"
                 << p.screen_text();
@@ -196,4 +202,312 @@ TEST(JournalTerminal, AReplayOnScreenWaitsForAKeyAtTheEnd) {
     EXPECT_TRUE(e.exited && e.code == 0);
     EXPECT_TRUE(p.terminal_restored());
     EXPECT_EQ(read_file(f), journal);
+}
+
+namespace {
+
+// The first answer given in that year of the reign.
+std::size_t first_answer_in(const Plan& plan, int year) {
+    for (std::size_t a = 0; a < plan.answers.size(); ++a)
+        if (plan.answers[a].year >= year) return a;
+    return plan.answers.size();
+}
+
+// The lines a journal holds once the game took the first n answers.
+std::size_t journal_lines(const Plan& plan, std::size_t n) {
+    return static_cast<std::size_t>(JournalHeader{}.lines()) + records_of(plan, n);
+}
+
+}  // namespace
+
+// A journal removed (or another file put at its name) while the game records
+// is seen at the next year's start: a line under the game's screen where the
+// terminal has a row for it, else on standard error at once (the plain
+// console) or when the program ends.
+TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
+    TempDir dir;
+    const Plan plan = plan_reign();
+    const std::size_t year_1 = first_answer_in(plan, 1), year_2 = first_answer_in(plan, 2);
+    ASSERT_LT(year_2, plan.answers.size());
+    struct Case {
+        const char* name;
+        int rows;
+        bool plain;
+        bool replaced;  // another file put at the name, not the journal removed
+    };
+    const Case cases[] = {
+        {"a terminal with a row under the screen", 26, false, false},
+        {"a terminal with no row to spare", 25, false, true},
+        {"the plain console in a terminal", 25, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = dir.file("j");
+        unlink(f.c_str());
+        std::vector<std::string> args = record_args(f);
+        if (c.plain) args.push_back("--plain");
+        // Wide enough for the line on standard error to stand on one row.
+        Pty p(args, 160, c.rows);
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        p.send(keys_of(plan, 0, year_1 + 1));
+        ASSERT_TRUE(p.wait_until([&] {
+            return lines_in(f) == journal_lines(plan, year_1 + 1) && p.waiting_for_input();
+        }));
+        if (c.replaced) {
+            write_file(dir.file("other"), "other\n");
+            ASSERT_EQ(rename(dir.file("other").c_str(), f.c_str()), 0);
+        } else {
+            ASSERT_EQ(unlink(f.c_str()), 0);
+        }
+        const std::string told = "korolevstvo: " + f +
+                                 (c.replaced ? ": на месте журнала теперь другой файл"
+                                             : ": журнал удалён во время игры") +
+                                 "; после обрыва партию не продолжить";
+        // Up to the first question of the second year: the year's start saw it.
+        p.send(keys_of(plan, year_1 + 1, year_2));
+        if (c.rows == 26 && !c.plain) {
+            EXPECT_TRUE(p.expect_terminal_text(
+                26, 41, "Журнал партии удалён: после обрыва её уже не продолжить."));
+        } else if (c.plain) {
+            EXPECT_TRUE(p.wait_for(told));
+        }
+        EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
+        if (!c.plain) {
+            EXPECT_EQ(p.screen_text().find(told), std::string::npos);  // not yet
+        }
+        p.send(keys_of(plan, year_2, plan.answers.size()));
+        const PtyExit e = p.wait_exit();
+        EXPECT_TRUE(e.exited && e.code == 0);
+        // The terminal console tells it once more as it ends, on the shell's
+        // screen; the plain console told it already.
+        if (!c.plain) {
+            EXPECT_TRUE(p.wait_for(told));
+        }
+        EXPECT_TRUE(p.terminal_restored());
+    }
+}
+
+namespace {
+
+// A process other than the game that holds the journal's lock, as a frozen
+// game would, and ignores what it is told to ignore.
+struct Holder {
+    pid_t pid = -1;
+    ~Holder() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Starts a holder of the file's lock that ignores the signals given (and runs
+// as another user, when uid is not -1); returns once it holds the lock.
+void hold(Holder* h, const std::string& file, const std::vector<int>& ignored, uid_t uid) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    h->pid = fork();
+    if (h->pid == 0) {
+        for (const int sig : ignored) signal(sig, SIG_IGN);
+        const int fd = open(file.c_str(), O_RDWR);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+        if (uid != static_cast<uid_t>(-1) && setuid(uid) != 0) _exit(1);
+        if (write(ready[1], "!", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+}
+
+// The status a holder ended with (128 + signal), or -1 while it runs.
+int ended_with(Holder* h) {
+    int st = 0;
+    if (waitpid(h->pid, &st, 0) != h->pid) return -1;
+    h->pid = -1;
+    return WIFSIGNALED(st) ? 128 + WTERMSIG(st) : WEXITSTATUS(st);
+}
+
+}  // namespace
+
+// A game whose connection went dead still holds its journal: another
+// --resume names it and how to end it, and --resume --take-over ends it, by
+// the hang-up, or SIGTERM a second later, or SIGKILL after three, and goes on
+// from what it wrote. Only a game of the same user is ended.
+TEST(JournalTerminal, AFrozenGameIsNamedAndTakenOver) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const Plan plan = plan_reign();
+    const std::size_t mid = answer_at(plan, "(y/n)? ");
+    ASSERT_LT(mid, plan.answers.size());
+    const std::string f = dir.file("j");
+    const std::string rest = [&] {
+        std::string s;
+        for (std::size_t a = mid; a < plan.answers.size(); ++a) s += plan.answers[a].typed;
+        return s;
+    }();
+    const std::string hint =
+        "; если она зависла или связь с ней оборвалась, завершите её и "
+        "продолжите здесь: korolevstvo --resume " +
+        f + " --take-over\n";
+
+    // The game itself, waiting in a terminal, then stopped as well.
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "a stopped game" : "a game waiting for a dead terminal");
+        unlink(f.c_str());
+        Pty a(record_args(f));
+        ASSERT_TRUE(a.wait_for("3. Выход."));
+        a.send(keys_of(plan, 0, mid));
+        ASSERT_TRUE(a.wait_until(
+            [&] { return lines_in(f) == journal_lines(plan, mid) && a.waiting_for_input(); }));
+        const std::string screen = a.game_screen_text();
+        if (stopped) {
+            a.signal(SIGSTOP);
+            ASSERT_TRUE(a.wait_stopped());
+        }
+        const BinaryRun refused = run_binary({"--resume", f, "--plain"}, "");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err.rfind("korolevstvo: " + f +
+                                        ": журнал сейчас ведёт другая запущенная игра (процесс " +
+                                        std::to_string(a.pid()) + ", запущенный ",
+                                    0),
+                  0u)
+            << refused.err;
+        EXPECT_TRUE(refused.err.ends_with(hint)) << refused.err;
+
+        Pty c({"--resume", f, "--take-over"});
+        EXPECT_TRUE(c.expect_screen(screen));
+        const PtyExit old = a.wait_exit();
+        EXPECT_TRUE(old.exited && old.code == 128 + SIGHUP) << old.code;
+        c.send(keys_of(plan, mid, plan.answers.size()));
+        const PtyExit e = c.wait_exit();
+        EXPECT_TRUE(e.exited && e.code == 0);
+        EXPECT_TRUE(c.terminal_restored());
+        EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, plan.transcript);
+    }
+
+    // Other processes that hold it and will not end by the hang-up.
+    struct Case {
+        const char* name;
+        std::vector<int> ignored;
+        int ends_with;  // 128 + the signal that ends it
+    };
+    const std::vector<Case> cases = {
+        {"a process deaf to the hang-up", {SIGHUP}, 128 + SIGTERM},
+        {"a process deaf to the hang-up and SIGTERM", {SIGHUP, SIGTERM}, 128 + SIGKILL},
+    };
+    std::string part;
+    for (std::size_t a = 0; a < mid; ++a) part += plan.answers[a].typed;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        unlink(f.c_str());
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, part)
+                      .status,
+                  0);
+        Holder h;
+        hold(&h, f, k.ignored, static_cast<uid_t>(-1));
+        const BinaryRun r = run_binary({"--resume", f, "--plain", "--take-over"}, rest);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ended_with(&h), k.ends_with);
+        EXPECT_EQ(r.out.find("korolevstvo"), std::string::npos);
+        EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, plan.transcript);
+    }
+
+    // Another user's game is never ended (a holder of another user can only
+    // be made by root).
+    if (geteuid() == 0) {
+        unlink(f.c_str());
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, part)
+                      .status,
+                  0);
+        Holder h;
+        hold(&h, f, {}, 65534);
+        const std::string before = read_file(f);
+        const BinaryRun r = run_binary({"--resume", f, "--plain", "--take-over"}, rest);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(
+            r.err.rfind("korolevstvo: " + f + ": журнал ведёт игра другого пользователя (процесс " +
+                            std::to_string(h.pid) + ", запущенный ",
+                        0),
+            0u)
+            << r.err;
+        EXPECT_TRUE(r.err.ends_with("); --take-over завершает только свои игры\n")) << r.err;
+        EXPECT_EQ(kill(h.pid, 0), 0);  // still there
+        EXPECT_EQ(read_file(f), before);
+    }
+}
+
+// During a replay on screen the keys are the replay's: Space pauses and goes
+// on, + and - halve and double the pause, Right or Enter shows the next input
+// at once, q, Esc or Ctrl-C ends it; anything else is dropped, and nothing
+// typed is left for the last wait or for the shell.
+TEST(JournalTerminal, TheReplaysKeysSteerIt) {
+    TempDir dir;
+    const Plan plan = plan_reign();
+    const std::size_t inputs = 8;
+    std::string typed;
+    for (std::size_t a = 0; a < inputs; ++a) typed += plan.answers[a].typed;
+    const std::string f = dir.file("j");
+    ASSERT_EQ(
+        run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, typed).status,
+        0);
+    const std::string journal = read_file(f);
+    // The last line of what the game wrote before the answer a.
+    const auto asked = [&](std::size_t a) {
+        std::string p = plan.answers[a].prompt;
+        while (!p.empty() && (p.back() == '\n' || p.back() == ' ')) p.pop_back();
+        return p.substr(p.rfind('\n') == std::string::npos ? 0 : p.rfind('\n') + 1);
+    };
+    const std::string over = "Запись окончена. Нажмите любую клавишу...";
+    // Waits for the replay to stand still, and says whether it stands short
+    // of the end.
+    const auto short_of_end = [&](Pty& p) {
+        return p.wait_until([&] { return p.waiting_for_input(); }) &&
+               p.screen_text().find(over) == std::string::npos;
+    };
+    {
+        Pty p({"--replay", f, "--pace", "100000"});
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        p.send(std::string("x") + key::RIGHT);  // x does nothing; Right: the first input
+        EXPECT_TRUE(p.wait_for(asked(1)));
+        p.send(key::ENTER);
+        EXPECT_TRUE(p.wait_for(asked(2)));
+        // Paused, even with no pause before each input, one step at a time.
+        p.send(" ++++++++++++++++++");
+        p.send(key::RIGHT);
+        EXPECT_TRUE(p.wait_for(asked(3)));
+        EXPECT_TRUE(short_of_end(p));
+        // The pause doubled back to its longest: going on, it waits again.
+        p.send("------------------ ");
+        p.send(key::RIGHT);
+        EXPECT_TRUE(p.wait_for(asked(4)));
+        EXPECT_TRUE(short_of_end(p));
+        // Halved back to none: the rest at once, then the last line waits.
+        p.send("++++++++++++++++++");
+        EXPECT_TRUE(p.wait_for(over));
+        EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
+        EXPECT_EQ(p.unread_input(), "");
+        p.send(" ");
+        const PtyExit e = p.wait_exit();
+        EXPECT_TRUE(e.exited && e.code == 0);
+        EXPECT_TRUE(p.terminal_restored());
+    }
+    struct Way {
+        const char* name;
+        std::string key;
+        int status;
+    };
+    const Way ways[] = {{"q", "q", 0}, {"Esc", key::ESC, 0}, {"Ctrl-C", key::CTRL_C, 130}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        Pty p({"--replay", f, "--pace", "100000"});
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        p.send("abc" + w.key);
+        const PtyExit e = p.wait_exit();
+        EXPECT_TRUE(e.exited && e.code == w.status) << e.code;
+        EXPECT_TRUE(p.terminal_restored());
+        EXPECT_EQ(p.unread_input(), "");
+    }
+    EXPECT_EQ(read_file(f), journal);  // a replay only reads
 }

@@ -14,6 +14,7 @@
 
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
+#include "tests/support/run_binary.h"
 
 namespace {
 
@@ -383,4 +384,33 @@ TEST_F(LegacyCharset, ASetWithoutCyrillicIsToldOfThenUtf8) {
     EXPECT_TRUE(p.expect_terminal_text(
         1, 1, "korolevstvo: в кодировке «ISO-8859-1» нет русских букв; вывод идёт в UTF-8"));
     EXPECT_EQ(p.terminal_row(2), "");
+}
+
+// What the system says went wrong is Russian in a Russian locale: our own
+// words for the errors a player meets, and the system's description, in the
+// locale's language but always in UTF-8 as the rest of the line, for others.
+TEST_F(LegacyCharset, SystemErrorsAreToldInTheLocalesLanguage) {
+    struct Case {
+        const char* charset;
+        const char* language;
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"UTF-8", "ru_RU", "/nonexistent-korolevstvo/j", "нет такого файла или каталога"},
+        {"UTF-8", "ru_RU", "/etc/passwd/j", "Это не каталог"},
+        {"KOI8-R", "ru_RU", "/etc/passwd/j", "Это не каталог"},
+        {"UTF-8", "en_US", "/etc/passwd/j", "Not a directory"},
+        {"UTF-8", "en_US", "/nonexistent-korolevstvo/j", "нет такого файла или каталога"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "." + c.charset + " " + c.file);
+        std::string why;
+        const PtyOptions o = options_for(c.charset, &why, c.language);
+        if (!why.empty()) GTEST_SKIP() << why;
+        const BinaryRun r = run_binary({"--record", c.file, "--plain"}, "", o.env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "korolevstvo: " + c.file + ": не удаётся создать файл (" + c.reason + ")\n");
+    }
 }

@@ -226,7 +226,7 @@ TEST(OutputWriteFails, DevFullIsOneLineAndStatus1) {
             r.type(at.keys);
             r.end_input();
             EXPECT_EQ(r.wait(Pty::limit_ms(1000)), 1);
-            EXPECT_TRUE(one_line_saying(r.errors(), "No space left on device"));
+            EXPECT_TRUE(one_line_saying(r.errors(), "нет места на диске"));
         }
     }
 }

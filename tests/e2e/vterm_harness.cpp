@@ -109,6 +109,24 @@ Pty::~Pty() {
     if (vt_) vterm_free(vt_);
 }
 
+std::string Pty::unread_input() {
+    // Read as a program in raw mode would, without waiting: in canonical mode
+    // the terminal gives nothing of a line not yet ended.
+    struct termios mode {};
+    if (slave_ < 0 || tcgetattr(slave_, &mode) != 0) return "";
+    struct termios raw = mode;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string unread;
+    char buf[256];
+    for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;)
+        unread.append(buf, static_cast<std::size_t>(n));
+    tcsetattr(slave_, TCSANOW, &mode);
+    return unread;
+}
+
 // ---- Output into libvterm ----
 
 void Pty::feed(const char* bytes, std::size_t n) {

@@ -167,6 +167,9 @@ class Pty {
     // The terminal's mode as it is now (while the program runs, is stopped,
     // or after its end).
     struct termios terminal_mode() const;
+    // What was typed and is still unread in the terminal (after the program's
+    // end: what a shell would read next), taken out of it.
+    std::string unread_input();
 
     // Every byte the program wrote, as it wrote them.
     const std::string& output() const { return raw_; }

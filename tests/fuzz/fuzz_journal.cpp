@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/journal/journal.h"
+#include "console/journal/journal_check.h"
 #include "console/journal/journal_format.h"
 #include "console/program/entry.h"
 
@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     Journal j;
     JournalError err;
-    if (!parse_journal(bytes, KOROLEVSTVO_VERSION, &j, &err)) {
+    if (!parse_journal(bytes, &j, &err)) {
         if (err.what.empty()) fail("a refusal without a reason");
         return 0;
     }
     if (j.whole_len > size) fail("whole_len beyond the file");
     if ((j.torn_line_no != 0) != (j.whole_len < size)) fail("a torn line not told");
-    int last = 4;
+    int last = j.header.lines();
     for (const JournalRecord& r : j.records) {
         if (r.line_no <= last) fail("records out of order");
         last = r.line_no;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     bool exited = false;
     if (!check_journal(j, &exited, &err)) {
-        if (err.line <= 4 || err.what.empty()) fail("a refusal without its line");
+        if (err.line <= j.header.lines() || err.what.empty()) fail("a refusal without its line");
     } else if (j.ended && !exited) {
         fail("a journal ending in \"end\" accepted for a run that did not end");
     }

@@ -12,19 +12,13 @@
 #include "state/random.h"
 #include "tests/support/scripted_input.h"
 
-// The state a new run of the program starts from, the generator at seed.
-inline void fresh_game(uint32_t seed) {
-    reset_game();
-    set_random_state(seed);
-}
-
 // The plain console on in and out, the game's console while the table stands,
 // on a fresh game at seed. restart() begins another game on the same console,
 // its script started over.
 class GameTable {
   public:
     GameTable(ScriptedSource& in, ByteSink& out, uint32_t seed) : in_(in), pc_(in, out, true) {
-        fresh_game(seed);
+        reset_game(seed);
         set_console(&pc_);
     }
     ~GameTable() { set_console(nullptr); }
@@ -33,7 +27,7 @@ class GameTable {
 
     void restart(uint32_t seed) {
         in_.restart();
-        fresh_game(seed);
+        reset_game(seed);
     }
 
   private:

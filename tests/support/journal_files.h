@@ -10,6 +10,7 @@
 
 #include "console/journal/journal_format.h"
 #include "console/program/entry.h"
+#include "console/version.h"
 #include "tests/support/files.h"
 
 // A directory of its own for a test, removed with what it holds.
@@ -35,10 +36,20 @@ class TempDir {
     std::string path_;
 };
 
+// The header this program writes for a run at seed.
+inline std::string journal_header(uint32_t seed, bool title = false) {
+    JournalHeader h;
+    h.rules = KOROLEVSTVO_RULES;
+    h.game = KOROLEVSTVO_VERSION;
+    h.seed = seed;
+    h.title = title;
+    return journal_header_lines(h);
+}
+
 inline Journal parse_or_empty(const std::string& bytes) {
     Journal j;
     JournalError e;
-    if (!parse_journal(bytes, KOROLEVSTVO_VERSION, &j, &e)) j = Journal{};
+    if (!parse_journal(bytes, &j, &e)) j = Journal{};
     return j;
 }
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,12 @@ inline int binary_deadline_ms() {
 
 // Runs the program on input. Past deadline_ms the program is killed and the
 // run fails (timed_out, status -1), so that a program that hangs fails its test
-// instead of holding it up.
+// instead of holding it up. in_child, when given, runs in the child just before
+// the program starts (to close a descriptor, or set a limit).
 inline BinaryRun run_binary(const std::vector<std::string>& args, const std::string& input,
                             const std::vector<std::string>& env = {},
-                            int deadline_ms = binary_deadline_ms()) {
+                            int deadline_ms = binary_deadline_ms(),
+                            const std::function<void()>& in_child = {}) {
     using std::chrono::steady_clock;
     const steady_clock::time_point start = steady_clock::now();
     const steady_clock::time_point deadline = start + std::chrono::milliseconds(deadline_ms);
@@ -71,6 +74,7 @@ inline BinaryRun run_binary(const std::vector<std::string>& args, const std::str
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        if (in_child) in_child();
         exec_binary(args);
     }
     close(in[0]);

@@ -342,7 +342,7 @@ def case_keys(run):
     key(" ", ["k 32"])
     captured.append(run.wait_input(len(expected)))
 
-    records = [x for x in run.stored().split("\n")[4:] if x]
+    records = [x for x in run.stored().split("\n") if x[:2] in ("k ", "l ")]
     check(records == expected, "the journal holds %s, not %s" % (records, expected))
 
     path = os.path.join(run.work, "keys.journal")
@@ -370,7 +370,7 @@ def case_reload(run):
     run.d.refresh()
     s = run.wait_input(0)
     check("1. Новая Игра." in s["rows"][10], "after the exit the reload shows %r" % s["rows"][10])
-    check(run.stored().count("\n") == 4, "a new reign's journal holds %r" % run.stored())
+    check(run.stored().endswith("\ntitle no\n"), "a new reign's journal holds %r" % run.stored())
 
 
 def into_first_year(run):
@@ -468,6 +468,16 @@ def case_replay(run):
     got = run.wait_notice("korolevstvo:")
     check(got == want, "the page says %r, the terminal %r" % (got, want))
     run.wait_input(1)
+
+    # The replay's keys are the terminal's: q ends a replay of fifty years
+    # long before its end, and the page is back in the player's reign.
+    replaying = "return sessionStorage.getItem('korolevstvo.replay') !== null"
+    choose_file(run, fifty_year_journal(run))
+    wait_for("the replay", lambda: run.d.execute_script(replaying) and run.screen()["waiting"])
+    ActionChains(run.d).send_keys("q").perform()
+    wait_for("the end of the replay", lambda: not run.d.execute_script(replaying))
+    run.wait_input(1)
+    check(run.stored() == own, "the reign in the browser changed")
 
 
 def fifty_year_journal(run):

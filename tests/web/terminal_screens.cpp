@@ -45,7 +45,7 @@ std::string read_file(const std::string& path) {
 }
 
 bool read_journal(const std::string& path, Journal* j, JournalError* err) {
-    return parse_journal(read_file(path), KOROLEVSTVO_VERSION, j, err);
+    return parse_journal(read_file(path), j, err);
 }
 
 // What xterm sends for the extended key of a PC code.
