@@ -614,9 +614,6 @@
   });
 
   async function start() {
-    // A turn for the browser first: the game's code, preloaded, goes to be
-    // compiled on other threads while this one reads the storage.
-    await new Promise((resolve) => setTimeout(resolve, 0));
     stoodStored = readStored();
     journal = stoodStored;
     data[1] = encoder.encode(stoodStored);
