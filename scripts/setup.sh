@@ -6,6 +6,7 @@
 #   setup=play   building and running the game (scripts/play)
 #   setup=test   every test, the clang build, the fuzzer and the package check (scripts/test)
 #   setup=bench  the benchmarks and the screen pictures (scripts/bench, scripts/pictures)
+#   setup=web    building and serving the browser edition (scripts/web)
 #   setup=icon   rendering the menu entry's icon (scripts/icon)
 #
 # Unset, it installs what setup=test does.
@@ -17,6 +18,10 @@ set -eu
 # terminfo comes with every Debian system (ncurses-base) and so does the
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
+
+# The browser edition: Debian's emscripten (with its clang, binaryen and node)
+# and make for its build; Debian's python serves the page.
+setup_web="make cmake emscripten python3"
 
 # googletest for the tests; clang-format and shellcheck, which hold the C++
 # files and the scripts to the house style; libvterm, the terminal emulator that the
@@ -30,13 +35,19 @@ setup_play="build-essential cmake libncurses-dev"
 # icon again, autopkgtest to run the package's own tests, devscripts for
 # hardening-check, and xterm, Xvfb, x11-utils (xwininfo) and xdotool to open
 # the menu entry in a terminal on a virtual screen and press its keys; Google
-# Benchmark, so that the clang build compiles the benchmarks too.
+# Benchmark, so that the clang build compiles the benchmarks too; the browser
+# edition's build and Debian's Chromium with its WebDriver and Selenium, which
+# the browser tests drive the page through, and DejaVu Sans Mono, a font of the
+# page's stack, since a minimal Debian has no font at all.
 setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
 clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
-desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev"
+desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev \
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core"
 
-# Google Benchmark and libvterm for the benchmarks.
-setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev"
+# Google Benchmark and libvterm for the benchmarks; the browser edition's
+# build, Chromium and a font for the page's.
+setup_bench="$setup_play pkg-config libvterm-dev libbenchmark-dev \
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core"
 
 # librsvg's rsvg-convert, which renders the icon's drawing in pixels.
 setup_icon="librsvg2-bin"
@@ -45,9 +56,10 @@ case "${setup:-test}" in
     play) setup_need="$setup_play" ;;
     test) setup_need="$setup_test" ;;
     bench) setup_need="$setup_bench" ;;
+    web) setup_need="$setup_web" ;;
     icon) setup_need="$setup_icon" ;;
     *)
-        echo "setup.sh: unknown set '$setup' (play, test, bench or icon)" >&2
+        echo "setup.sh: unknown set '$setup' (play, test, bench, web or icon)" >&2
         exit 2
         ;;
 esac
@@ -73,4 +85,4 @@ if [ -n "$setup_missing" ]; then
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
-unset setup_play setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p
+unset setup_play setup_web setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p

@@ -39,6 +39,19 @@ GameOrigin Pty::origin() const {
     return GameOrigin{c, r};
 }
 
+TermCell Pty::game_cell(int row, int col) const {
+    const GameOrigin o = origin();
+    return read_cell(vt_, o.row + row - 1, o.col + col - 1);
+}
+
+void Pty::game_cursor(int* row, int* col) const {
+    const GameOrigin o = origin();
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    *row = pos.row - o.row + 1;
+    *col = pos.col - o.col + 1;
+}
+
 // The characters of width cells of a row from col, 0-based; blanks for cells
 // outside the terminal.
 std::u32string Pty::cells(int row, int col, int width) const {

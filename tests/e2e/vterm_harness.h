@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/pty/rep_filter.h"
+#include "tests/pty/vterm_cells.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -178,6 +179,10 @@ class Pty {
     std::string game_screen_text() const;
     // One row of the terminal (1-based), trailing blanks cut.
     std::string terminal_row(int row) const;
+    // A cell of the game screen (rows and columns from 1) as the terminal shows
+    // it now, and where the cursor stands on it; no output is read for them.
+    TermCell game_cell(int row, int col) const;
+    void game_cursor(int* row, int* col) const;
     int cols() const { return cols_; }
     int rows() const { return rows_; }
     GameOrigin origin() const;

@@ -1,0 +1,185 @@
+// The page's program: the address read as the command line, the console the
+// page shows, and the reign: a replay the page was given, the reign kept in the
+// browser taken up where it stood, or a new one, its journal kept as it goes.
+#include "console/web/web_main.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/journal/journal_check.h"
+#include "console/journal/journal_console.h"
+#include "console/journal/journal_format.h"
+#include "console/program/command_line.h"
+#include "console/program/entry.h"
+#include "console/utf8.h"
+#include "console/version.h"
+#include "console/web/address.h"
+#include "console/web/web_console.h"
+#include "console/web/web_journal.h"
+#include "console/web/web_page.h"
+#include "console/web/web_plain.h"
+#include "state/random.h"
+
+namespace {
+
+// The journal's own option names, which the page has no use for.
+const char* journal_option(JournalMode m) {
+    switch (m) {
+        case JournalMode::RECORD:
+            return "--record";
+        case JournalMode::RESUME:
+            return "--resume";
+        case JournalMode::REPLAY:
+            return "--replay";
+        case JournalMode::NONE:
+            break;
+    }
+    return "";
+}
+
+// A journal that cannot be used, in the terminal edition's words: the name it
+// goes by (control bytes and what is not UTF-8 as \xHH), the line at fault
+// when there is one, and what is wrong.
+std::string refusal(std::string_view name, const JournalError& err) {
+    std::string s = "korolevstvo: " + shown_in_message(name, 200);
+    if (err.line > 0) s += ", строка " + std::to_string(err.line);
+    return s + ": " + err.what;
+}
+
+// Reads and checks a journal as --resume and --replay do: the one reader, the
+// rules it was played under, then the game played through on a console that
+// draws nothing. *exited tells whether its run left through the menu's exit.
+bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err) {
+    return parse_journal(bytes, j, err) && journal_rules_fit(j->header, err) &&
+           check_journal(*j, exited, err);
+}
+
+// The journal's inputs on screen at a steady pace, then a key; in ?plain the
+// whole transcript at once, as --replay --plain writes it.
+constexpr int REPLAY_PACE_MS = 400;
+
+int replay(Console& out, bool plain, const Journal& j) {
+    reset_game(j.header.seed);
+    RecordList records(j);
+    JournalConsole jc(out, records,
+                      plain ? JournalConsole::AtEnd::QUIT : JournalConsole::AtEnd::ASK_KEY);
+    if (!plain) jc.set_replay(REPLAY_PACE_MS);
+    set_console(&jc);
+    const int status = play(j.header.title);
+    set_console(nullptr);
+    return status;
+}
+
+// The reign with its journal in the browser: the journal's inputs first (none
+// for a new reign), drawn at once when they are used up, then live ones, each
+// stored before the game gets it; "end" once the run leaves through the menu.
+int reign(Console& out, const Journal& j, bool keep_journal) {
+    StorageSink sink;
+    tell_inputs(j.records.size());
+    reset_game(j.header.seed);
+    RecordList records(j);
+    JournalConsole jc(out, records, JournalConsole::AtEnd::LIVE);
+    jc.set_silent(!j.records.empty());
+    if (keep_journal) jc.set_sink(&sink);
+    set_console(&jc);
+    const int status = play(j.header.title);
+    if (keep_journal && status == 0 && !jc.interrupted()) sink.append_end();
+    set_console(nullptr);
+    return status;
+}
+
+int run_reign(const Options& opt, Console& out, bool* replayed) {
+    // A replay the page was given (a dropped file, a shared link) comes first;
+    // one that cannot be used is said so, and the player's own reign goes on.
+    if (const std::string bytes = page_data(PageData::REPLAY); !bytes.empty()) {
+        Journal j;
+        bool exited = false;
+        JournalError err;
+        if (load(bytes, &j, &exited, &err)) {
+            *replayed = true;
+            return replay(out, opt.plain, j);
+        }
+        page_notice(refusal(page_data(PageData::REPLAY_NAME), err), false);
+    }
+
+    // The reign the browser holds, unless it has ended through the menu.
+    if (const std::string stored = stored_journal(); !stored.empty()) {
+        Journal j;
+        bool exited = false;
+        JournalError err;
+        if (load(stored, &j, &exited, &err)) {
+            if (!j.ended && !exited) {
+                if (j.whole_len < stored.size()) store_journal(stored.substr(0, j.whole_len));
+                return reign(out, j, true);
+            }
+        } else {
+            page_notice(refusal("журнал в браузере", err), true);
+        }
+    }
+
+    Journal fresh;
+    JournalHeader& h = fresh.header;
+    h.rules = KOROLEVSTVO_RULES;
+    h.game = KOROLEVSTVO_VERSION;
+    if (opt.seed) {
+        h.seed = *opt.seed;
+    } else {
+        randomize();
+        h.seed = random_state();
+    }
+    h.title = !skips_title(opt);
+    const bool kept = store_journal(journal_header_lines(h));
+    if (!kept)
+        page_notice(
+            "В этом браузере партию не сохранить (хранилище выключено или полно): "
+            "после перезагрузки страницы она начнётся заново.",
+            false);
+    return reign(out, fresh, kept);
+}
+
+}  // namespace
+
+int run_page() {
+    const std::vector<std::string> words = address_words(page_data(PageData::QUERY));
+    const CommandLine cl =
+        parse_command_line(std::vector<std::string_view>(words.begin(), words.end()));
+    if (!cl.error.empty()) {
+        page_refused("korolevstvo: " + cl.error);
+        return 2;
+    }
+    const Options& opt = cl.options;
+    if (opt.action == Options::Action::HELP) {
+        page_text(help_text());
+        return 0;
+    }
+    if (opt.action == Options::Action::VERSION) {
+        page_text(std::string("korolevstvo ") + KOROLEVSTVO_VERSION + "\n");
+        return 0;
+    }
+    if (opt.journal != JournalMode::NONE) {
+        page_refused(std::string("korolevstvo: параметр ") + journal_option(opt.journal) +
+                     " странице не нужен: журнал партии хранится в браузере");
+        return 2;
+    }
+
+    page_begin(opt.plain);
+    std::unique_ptr<Console> out;
+    WebConsole* screen = nullptr;
+    if (opt.plain) {
+        out = open_page_plain_console();
+    } else {
+        out = std::make_unique<WebConsole>();
+        screen = static_cast<WebConsole*>(out.get());
+    }
+    bool replayed = false;
+    const int status = run_reign(opt, *out, &replayed);
+    if (screen) screen->present();  // the screen as the game left it (cleared after the exit)
+    out.reset();                    // the plain console's last text goes out
+    if (replayed) page_replay_ended();
+    page_ended(status);
+    return status;
+}

@@ -1,0 +1,50 @@
+// The page's script, as the program calls it beside the console.
+#include "console/web/web_page.h"
+
+#include <emscripten.h>
+
+namespace {
+
+EM_JS(int, page_data_size, (int what), { return Module.page.data(what).length; });
+EM_JS(void, page_data_copy, (int what, char* to), { HEAPU8.set(Module.page.data(what), to); });
+EM_JS(void, page_begin_js, (int plain), { Module.page.begin(plain != 0); });
+EM_JS(void, page_notice_js, (const char* text, int len, int offer),
+      { Module.page.notice(UTF8ToString(text, len), offer != 0); });
+EM_JS(void, page_refused_js, (const char* text, int len),
+      { Module.page.refused(UTF8ToString(text, len)); });
+EM_JS(void, page_text_js, (const char* text, int len),
+      { Module.page.text(UTF8ToString(text, len)); });
+EM_JS(void, page_ended_js, (int status), { Module.page.ended(status); });
+EM_JS(void, page_replay_ended_js, (), { Module.page.replayEnded(); });
+
+}  // namespace
+
+std::string page_data(PageData what) {
+    std::string s(static_cast<std::size_t>(page_data_size(static_cast<int>(what))), '\0');
+    if (!s.empty()) page_data_copy(static_cast<int>(what), s.data());
+    return s;
+}
+
+void page_begin(bool plain) {
+    page_begin_js(plain ? 1 : 0);
+}
+
+void page_notice(std::string_view text, bool offer_stored) {
+    page_notice_js(text.data(), static_cast<int>(text.size()), offer_stored ? 1 : 0);
+}
+
+void page_refused(std::string_view text) {
+    page_refused_js(text.data(), static_cast<int>(text.size()));
+}
+
+void page_text(std::string_view text) {
+    page_text_js(text.data(), static_cast<int>(text.size()));
+}
+
+void page_ended(int status) {
+    page_ended_js(status);
+}
+
+void page_replay_ended() {
+    page_replay_ended_js();
+}

@@ -1,0 +1,627 @@
+#!/usr/bin/python3
+"""The browser edition in Debian's headless Chromium, driven through
+chromium-driver, set beside the terminal edition of the host build.
+
+    page_test.py --site DIR --host DIR --transcripts DIR CASE [NAME]
+
+Each case starts a local server for the site and a browser with a fresh
+profile. The terminal edition's screens come from web_terminal_screens, which
+plays the same inputs in a pseudo-terminal read through libvterm.
+"""
+
+import argparse
+import base64
+import difflib
+import functools
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+TIMEOUT = 60 if os.environ.get("CI") else 20
+
+# What xterm sends for a key, as WebDriver presses it.
+XTERM_KEYS = {
+    "\r": Keys.ENTER, "\x7f": Keys.BACKSPACE, "\t": Keys.TAB, "\x1b": Keys.ESCAPE,
+    "\x1b[A": Keys.ARROW_UP, "\x1b[B": Keys.ARROW_DOWN, "\x1b[C": Keys.ARROW_RIGHT,
+    "\x1b[D": Keys.ARROW_LEFT, "\x1b[H": Keys.HOME, "\x1b[F": Keys.END,
+    "\x1b[5~": Keys.PAGE_UP, "\x1b[6~": Keys.PAGE_DOWN, "\x1b[2~": Keys.INSERT,
+    "\x1b[3~": Keys.DELETE,
+    "\x1bOP": Keys.F1, "\x1bOQ": Keys.F2, "\x1bOR": Keys.F3, "\x1bOS": Keys.F4,
+    "\x1b[15~": Keys.F5, "\x1b[17~": Keys.F6, "\x1b[18~": Keys.F7, "\x1b[19~": Keys.F8,
+    "\x1b[20~": Keys.F9, "\x1b[21~": Keys.F10, "\x1b[23~": Keys.F11, "\x1b[24~": Keys.F12,
+}
+
+# The sixteen colours of the page's style sheet, as the browser computes them.
+VGA = ["rgb(0, 0, 0)", "rgb(0, 0, 170)", "rgb(0, 170, 0)", "rgb(0, 170, 170)",
+       "rgb(170, 0, 0)", "rgb(170, 0, 170)", "rgb(170, 85, 0)", "rgb(170, 170, 170)",
+       "rgb(85, 85, 85)", "rgb(85, 85, 255)", "rgb(85, 255, 85)", "rgb(85, 255, 255)",
+       "rgb(255, 85, 85)", "rgb(255, 85, 255)", "rgb(255, 255, 85)", "rgb(255, 255, 255)"]
+
+# The page's screen as the test reads it: the rows (the text of the <pre>), a
+# colour a cell as the browser shows it, and where the cursor stands.
+READ_SCREEN = """
+const screen = document.getElementById("screen");
+const rows = [], colours = [];
+let cursor = null;
+const lines = screen.textContent.split("\\n");
+[...screen.children].forEach((row, r) => {
+  let shades = "", col = 0;
+  const walk = (node) => {
+    for (const n of node.childNodes) {
+      if (n.nodeType === Node.TEXT_NODE) {
+        const colour = getComputedStyle(n.parentElement).color;
+        for (const ch of n.data) {
+          shades += ch === " " ? "." : colour + "|";
+          ++col;
+        }
+      } else {
+        if (n.classList.contains("cursor")) cursor = [r + 1, col + 1];
+        walk(n);
+      }
+    }
+  };
+  walk(row);
+  colours.push(shades);
+});
+return {rows: lines, colours: colours, cursor: cursor,
+        inputs: Number(screen.dataset.inputs), waiting: screen.dataset.waiting || ""};
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+class Site:
+    """The site on a local server, on a port of its own."""
+
+    def __init__(self, root):
+        handler = functools.partial(Quiet, directory=root)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def close(self):
+        self.server.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    # Connections kept, and every write sent at once, as a web server does.
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
+
+    def log_message(self, *args):
+        pass
+
+
+def browser(work):
+    """Debian's Chromium, headless, with a fresh profile in work/profile and
+    its downloads in work/downloads."""
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    o = webdriver.ChromeOptions()
+    o.binary_location = "/usr/bin/chromium"
+    args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + os.path.join(work, "profile"), "--window-size=1280,800"]
+    # Chromium's sandbox cannot start as root; anyone else keeps it.
+    if os.geteuid() == 0:
+        args.append("--no-sandbox")
+    for a in args:
+        o.add_argument(a)
+    o.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                        "download.prompt_for_download": False})
+    o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    d.execute_cdp_cmd("Browser.setDownloadBehavior",
+                      {"behavior": "allow", "downloadPath": downloads})
+    return d
+
+
+def wait_for(what, cond, timeout=TIMEOUT):
+    end = time.monotonic() + timeout
+    while True:
+        v = cond()
+        if v:
+            return v
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.01)
+
+
+class Run:
+    """One case: the tools of the host build, the site, a browser."""
+
+    def __init__(self, opts):
+        self.opts = opts
+        self.game = os.path.join(opts.host, "korolevstvo")
+        self.screens_tool = os.path.join(opts.host, "tests", "web", "web_terminal_screens")
+        self.work = tempfile.mkdtemp(prefix="korolevstvo-page-")
+        self.downloads = os.path.join(self.work, "downloads")
+        self.site = Site(opts.site)
+        self.d = browser(self.work)
+
+    @classmethod
+    def on(cls, d, site):
+        """The page's side of a run, on a browser and a server of the caller's
+        (the benchmarks): no tools of the host build."""
+        run = cls.__new__(cls)
+        run.d, run.site = d, site
+        return run
+
+    def close(self):
+        self.d.quit()
+        self.site.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # ---- The terminal edition ----
+
+    def transcript(self, name):
+        """The seed, the words after it and the input of a transcript."""
+        t = pathlib.Path(self.opts.transcripts)
+        seed = (t / (name + ".seed")).read_text().split()[0] if (t / (name + ".seed")).exists() else "1"
+        words = (t / (name + ".args")).read_text().split() if (t / (name + ".args")).exists() else ["no"]
+        return seed, words, (t / (name + ".in")).read_bytes()
+
+    def record(self, seed, words, data, name="run"):
+        """The journal the plain console keeps of the input."""
+        path = os.path.join(self.work, name + ".journal")
+        if os.path.exists(path):
+            os.remove(path)
+        subprocess.run([self.game, "--record", path, "--plain", "--seed", seed] + words,
+                       input=data, stdout=subprocess.DEVNULL, check=True, timeout=TIMEOUT)
+        return path
+
+    def terminal_screens(self, journal, replay=False):
+        args = [self.screens_tool] + (["--replay"] if replay else []) + [journal]
+        out = subprocess.run(args, stdout=subprocess.PIPE, check=True, timeout=10 * TIMEOUT,
+                             cwd=os.path.dirname(journal))
+        return json.loads(out.stdout)["screens"]
+
+    # ---- The page ----
+
+    def open(self, address):
+        self.d.get(self.site.base + address)
+
+    def screen(self):
+        return self.d.execute_script(READ_SCREEN)
+
+    def stored(self):
+        return self.d.execute_script("return localStorage.getItem('korolevstvo.journal') || ''")
+
+    def wait_input(self, inputs):
+        """Until the game has taken inputs inputs and waits for the next."""
+        def ready():
+            s = self.screen()
+            return s if s["inputs"] == inputs and s["waiting"] else None
+        return wait_for("the page to wait after %d inputs" % inputs, ready)
+
+    def type(self, keys, into="keys"):
+        """Types what xterm would send for a group of keys."""
+        field = self.d.find_element(By.ID, into)
+        if keys in XTERM_KEYS:
+            field.send_keys(XTERM_KEYS[keys])
+            return
+        for ch in keys:
+            field.send_keys(XTERM_KEYS.get(ch, ch))
+
+    def notice(self):
+        return self.d.execute_script(
+            "const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent")
+
+    def wait_notice(self, start):
+        return wait_for("a notice beginning " + repr(start),
+                        lambda: self.notice() if self.notice().startswith(start) else None)
+
+    def downloaded(self):
+        self.d.find_element(By.ID, "download").click()
+        path = os.path.join(self.downloads, "korolevstvo.journal")
+        wait_for("the download", lambda: os.path.exists(path))
+        time.sleep(0.2)
+        data = pathlib.Path(path).read_bytes()
+        os.remove(path)
+        return data
+
+
+def same_text(got, want, what):
+    """got is want, or the failure shows where they part."""
+    if got == want:
+        return
+    diff = difflib.unified_diff(want.splitlines(True), got.splitlines(True), "expected", "got", n=2)
+    raise Failure("%s differs:\n%s" % (what, "".join(list(diff)[:60])))
+
+
+def same_screen(page, term, where):
+    """The page's screen is the terminal's: rows, colours, cursor."""
+    rows = page["rows"]
+    check(len(rows) == 25, "%s: the page has %d rows, not 25" % (where, len(rows)))
+    for r in range(25):
+        got = rows[r].ljust(80)
+        if got != term["rows"][r] or len(rows[r]) > 80:
+            raise Failure("%s: row %d differs\n  page:     |%s|\n  terminal: |%s|\n\npage:\n%s\n\nterminal:\n%s"
+                          % (where, r + 1, got, term["rows"][r], "\n".join(x.ljust(80) + "|" for x in rows),
+                             "\n".join(x + "|" for x in term["rows"])))
+    for r in range(25):
+        shown = page["colours"][r].split("|") if page["colours"][r] else []
+        cells = []
+        for part in shown:
+            while part.startswith("."):
+                cells.append(".")
+                part = part[1:]
+            if part:
+                cells.append(str(VGA.index(part)) if part in VGA else part)
+        for c, want in enumerate(term["colours"][r]):
+            got = cells[c] if c < len(cells) else "."
+            if want != "." and got != ".":
+                check(int(want, 16) == int(got), "%s: row %d, column %d shows colour %s, the terminal %s"
+                      % (where, r + 1, c + 1, got, int(want, 16)))
+    check(page["cursor"] == term["cursor"], "%s: the cursor stands at %s on the page, at %s in the terminal"
+          % (where, page["cursor"], term["cursor"]))
+
+
+def address(seed, words):
+    parts = ["seed=" + seed] + words
+    return "?" + "&".join(parts)
+
+
+def play_beside(run, screens, start=0, label=""):
+    """Types each screen's keys into the page, checking its screen at each wait."""
+    for k in range(start, len(screens)):
+        s = screens[k]
+        page = run.wait_input(s["inputs"])
+        same_screen(page, s, "%swait %d (after %d inputs)" % (label, k, s["inputs"]))
+        if s["keys"]:
+            run.type(s["keys"])
+
+
+# ---- The cases ----
+
+def case_screens(run, name):
+    """A transcript's inputs typed as keys; at every wait the page's 25 rows,
+    colours and cursor are the terminal edition's."""
+    seed, words, data = run.transcript(name)
+    journal = run.record(seed, words, data)
+    screens = run.terminal_screens(journal)
+    run.open(address(seed, words))
+    play_beside(run, screens)
+
+
+def case_keys(run):
+    """An arrow and an F-key are one key each (0 and the code), a Cyrillic
+    letter one key; in a number line Backspace, Tab, Ctrl-U and Ctrl-W edit as
+    the terminal does. The screens are the terminal's for the same inputs."""
+    seed, words, _ = run.transcript("reign_five_years")
+    run.open(address(seed, words))
+    expected = []
+    captured = []
+
+    def key(keys, records):
+        captured.append(run.wait_input(len(expected)))
+        run.type(keys)
+        expected.extend(records)
+
+    key("\x1b[A", ["k 0", "k 72"])
+    key("\x1bOP", ["k 0", "k 59"])
+    key("\x1b[24~", ["k 0", "k 134"])
+    key("ж", ["k 166"])
+    for k, code in [("1", 49), ("n", 110), ("n", 110), ("y", 121), ("y", 121)]:
+        key(k, ["k %d" % code])
+    # The ball's sum: 99 erased whole, 12 less its 2, then 5, a Tab and 7, and
+    # a last word 88 taken back with the blank before it left.
+    captured.append(run.wait_input(len(expected)))
+    field = run.d.find_element(By.ID, "keys")
+    field.send_keys("99")
+    field.send_keys(Keys.CONTROL, "u")
+    field.send_keys("12", Keys.BACKSPACE, "5", Keys.TAB, "7 88")
+    field.send_keys(Keys.CONTROL, "w")
+    s = run.screen()
+    shown = s["rows"][s["cursor"][0] - 1].rstrip()
+    check("Сколько даете на бал" in shown and shown.endswith(": 15 7") and s["cursor"][1] == len(shown) + 2,
+          "the number line shows %r, the cursor at %s" % (shown, s["cursor"]))
+    field.send_keys(Keys.ENTER)
+    expected.append("l 15 7 ")
+    key(" ", ["k 32"])
+    captured.append(run.wait_input(len(expected)))
+
+    records = [x for x in run.stored().split("\n") if x[:2] in ("k ", "l ")]
+    check(records == expected, "the journal holds %s, not %s" % (records, expected))
+
+    path = os.path.join(run.work, "keys.journal")
+    pathlib.Path(path).write_text(run.stored())
+    screens = run.terminal_screens(path)
+    check(len(screens) == len(captured), "%d waits in the terminal, %d on the page" % (len(screens), len(captured)))
+    for k, (page, term) in enumerate(zip(captured, screens)):
+        same_screen(page, term, "wait %d" % k)
+
+
+def case_reload(run):
+    """A reload in the middle of a year comes back to the same screen, and the
+    reign goes on to the same end; a reign ended through the menu is not taken up."""
+    seed, words, data = run.transcript("reign_five_years")
+    screens = run.terminal_screens(run.record(seed, words, data))
+    middle = next(k for k in range(len(screens) // 2, len(screens)) if screens[k]["keys"].endswith("\r"))
+    run.open(address(seed, words))
+    play_beside(run, screens[:middle])
+    run.wait_input(screens[middle]["inputs"])
+    run.d.refresh()
+    play_beside(run, screens, middle, "after the reload, ")
+    run.wait_notice("Игра окончена")
+    check(not "".join(run.screen()["rows"]).strip(), "the screen is not cleared after the exit")
+    check(run.stored().endswith("\nend\n"), "the journal does not end with the menu's exit")
+    run.d.refresh()
+    s = run.wait_input(0)
+    check("1. Новая Игра." in s["rows"][10], "after the exit the reload shows %r" % s["rows"][10])
+    check(run.stored().endswith("\ntitle no\n"), "a new reign's journal holds %r" % run.stored())
+
+
+def into_first_year(run):
+    """A new reign at reign_five_years' seed, its first key (the menu's 1)
+    taken; gives the seed, the words and the journal the page then holds."""
+    seed, words, _ = run.transcript("reign_five_years")
+    run.open(address(seed, words))
+    run.wait_input(0)
+    run.type("1")
+    run.wait_input(1)
+    return seed, words, run.stored()
+
+
+def case_tabs(run):
+    """A second tab of the same browser neither plays nor writes the reign the
+    first one holds; the first goes on."""
+    seed, words, held = into_first_year(run)
+    first = run.d.current_window_handle
+    run.d.switch_to.new_window("tab")
+    run.open(address(seed, words))
+    run.wait_notice("Партия уже идёт в другой вкладке")
+    ActionChains(run.d).send_keys("n").perform()
+    time.sleep(0.3)
+    check(not run.d.find_element(By.ID, "screen").is_displayed(), "the second tab shows the screen")
+    check(run.stored() == held, "the second tab wrote into the journal")
+    run.d.close()
+    run.d.switch_to.window(first)
+    run.type("n")
+    run.wait_input(2)
+    check(run.stored() == held + "k 110\n", "the first tab's journal holds %r" % run.stored())
+
+
+def case_download(run):
+    """The journal downloaded from the page, replayed by the terminal edition
+    with --replay --plain, gives the plain transcript byte for byte."""
+    name = "events_caravan_war_marriage"
+    seed, words, data = run.transcript(name)
+    journal = run.record(seed, words, data)
+    screens = run.terminal_screens(journal)
+    run.open(address(seed, words))
+    for s in screens:
+        run.wait_input(s["inputs"])
+        if s["keys"]:
+            run.type(s["keys"])
+    got = run.downloaded()
+    check(got == pathlib.Path(journal).read_bytes(), "the page's journal is not the plain console's")
+    path = os.path.join(run.work, "page.journal")
+    pathlib.Path(path).write_bytes(got)
+    out = subprocess.run([run.game, "--replay", path, "--plain"], stdout=subprocess.PIPE,
+                         check=True, timeout=TIMEOUT).stdout
+    want = (pathlib.Path(run.opts.transcripts) / (name + ".out")).read_bytes()
+    check(out == want, "the replay of the downloaded journal differs from %s.out" % name)
+    # The terminal edition takes the page's reign up too: the journal as it
+    # stood before the menu's exit, the last key and the end left out.
+    lines = got.decode().split("\n")
+    check(lines[-2:] == ["end", ""], "the journal does not end with the menu's exit")
+    cut = os.path.join(run.work, "cut.journal")
+    pathlib.Path(cut).write_text("\n".join(lines[:-3]) + "\n")
+    resumed = subprocess.run([run.game, "--resume", cut, "--plain"], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
+    check(resumed.returncode == 0 and "3. Выход." in resumed.stdout.decode(),
+          "--resume of the page's journal: status %d, %r" % (resumed.returncode, resumed.stderr))
+
+
+def choose_file(run, path):
+    run.d.find_element(By.ID, "file").send_keys(path)
+
+
+def case_replay(run):
+    """A journal file chosen on the page is replayed on its screen to the
+    terminal edition's last screen of --replay; the player's own reign waits
+    untouched. A damaged file gets the terminal's one-line message."""
+    seed, words, own = into_first_year(run)
+
+    journal = run.record(seed, words, b"1nny", "short")
+    term = run.terminal_screens(journal, replay=True)[-1]
+    choose_file(run, journal)
+    page = wait_for("the end of the replay",
+                    lambda: (lambda s: s if "Запись окончена" in "".join(s["rows"]) else None)(run.screen()))
+    same_screen(page, term, "the end of the replay")
+    check(run.stored() == own, "the replay changed the reign in the browser")
+    run.type(" ")
+    s = run.wait_input(1)
+    check(run.stored() == own, "the reign in the browser changed")
+    check(s["rows"][1].strip().startswith("Состояние Ваших дел"), "back in the reign the screen shows %r" % s["rows"][1])
+
+    bad = os.path.join(run.work, "damaged.journal")
+    text = pathlib.Path(journal).read_text().replace("k 110\n", "k 1100\n", 1)
+    pathlib.Path(bad).write_text(text)
+    err = subprocess.run([run.game, "--replay", "damaged.journal"], cwd=run.work, stderr=subprocess.PIPE,
+                         stdout=subprocess.DEVNULL, timeout=TIMEOUT)
+    want = err.stderr.decode().split("\n")[0]
+    check(err.returncode == 2 and want.startswith("korolevstvo: damaged.journal"), "the terminal said %r" % want)
+    choose_file(run, bad)
+    got = run.wait_notice("korolevstvo:")
+    check(got == want, "the page says %r, the terminal %r" % (got, want))
+    run.wait_input(1)
+
+    # The replay's keys are the terminal's: q ends a replay of fifty years
+    # long before its end, and the page is back in the player's reign.
+    replaying = "return sessionStorage.getItem('korolevstvo.replay') !== null"
+    choose_file(run, fifty_year_journal(run))
+    wait_for("the replay", lambda: run.d.execute_script(replaying) and run.screen()["waiting"])
+    ActionChains(run.d).send_keys("q").perform()
+    wait_for("the end of the replay", lambda: not run.d.execute_script(replaying))
+    run.wait_input(1)
+    check(run.stored() == own, "the reign in the browser changed")
+
+
+def fifty_year_journal(run):
+    tool = os.path.join(run.opts.host, "tests", "web", "web_fifty_years")
+    p = subprocess.run([tool], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True, timeout=10 * TIMEOUT)
+    return run.record(p.stderr.decode().split()[0], ["no"], p.stdout, "fifty")
+
+
+def case_share(run):
+    """A reign of fifty years shared as a link of under 4000 characters;
+    opening the link replays it, and its journal downloads from there."""
+    journal = fifty_year_journal(run)
+    text = pathlib.Path(journal).read_bytes()
+    run.open("?plain")
+    choose_file(run, journal)
+    run.wait_notice("Запись показана")
+    run.d.find_element(By.ID, "share").click()
+    link = wait_for("the link", lambda: run.d.find_element(By.ID, "link").get_attribute("value"))
+    print("a fifty-year reign: journal %d bytes, link %d characters" % (len(text), len(link)))
+    check(len(link) < 4000, "the link has %d characters" % len(link))
+
+    want = subprocess.run([run.game, "--replay", journal, "--plain"], stdout=subprocess.PIPE,
+                          check=True, timeout=TIMEOUT).stdout.decode()
+    plain_link = link.replace("#", "?plain#", 1)
+    run.d.get("about:blank")
+    run.d.get(plain_link)
+    run.wait_notice("Запись показана")
+    log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+    same_text(log, want, "the link's replay, against --replay --plain,")
+    check(run.downloaded() == text, "the journal downloaded from the link is not the reign's")
+
+    # A link that would unpack to more than any reign is refused before it
+    # fills the memory; one that is not a journal gets the reader's message.
+    bomb = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = bomb.compress(b"k 32\n" * (2 << 20)) + bomb.flush()
+    run.d.get("about:blank")
+    run.d.get(link.split("#")[0] + "#r=" + base64.urlsafe_b64encode(packed).decode().rstrip("="))
+    run.wait_notice("korolevstvo: ссылка: журнал в ней слишком велик")
+    run.d.get("about:blank")
+    run.d.get(link.split("#")[0] + "#r=AAAA")
+    run.wait_notice("korolevstvo: ссылка: журнал в ней повреждён")
+
+    # On the screen the replay goes at its pace: it has begun.
+    run.d.get("about:blank")
+    run.d.get(link)
+    wait_for("the replay on the screen", lambda: "Состояние Ваших дел" in "".join(run.screen()["rows"]))
+
+
+def case_plain(run):
+    """?plain: the plain console's text in an accessible log, one input line;
+    a transcript's inputs typed there give the transcript."""
+    name = "reign_five_years"
+    seed, words, data = run.transcript(name)
+    screens = run.terminal_screens(run.record(seed, words, data))
+    run.open(address(seed, words) + "&plain")
+    log = run.d.find_element(By.ID, "log")
+    check(log.get_attribute("role") == "log" and log.get_attribute("aria-live") == "polite",
+          "the log is not a live region")
+    for s in screens:
+        run.wait_input(s["inputs"])
+        if not s["keys"]:
+            continue
+        line = run.d.find_element(By.ID, "line")
+        if s["keys"].endswith("\r"):
+            line.send_keys(s["keys"][:-1], Keys.ENTER)
+        else:
+            line.send_keys(s["keys"])
+    run.wait_notice("Игра окончена")
+    want = (pathlib.Path(run.opts.transcripts) / (name + ".out")).read_text()
+    same_text(log.get_attribute("textContent"), want, "the log, against %s.out," % name)
+
+
+def cli(run, args):
+    return subprocess.run([run.game] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=TIMEOUT)
+
+
+def case_address(run):
+    """Bad values in the address get the command line's own messages; ?help
+    and ?version its texts."""
+    for query, args in [("?seed=abc", ["--seed=abc"]), ("?seed=", ["--seed="]),
+                        ("?seed=4294967296&no", ["--seed=4294967296", "no"]),
+                        ("?foo", ["--foo"]), ("?plain=1", ["--plain=1"]),
+                        ("?seed=%D0%B6", ["--seed=ж"])]:
+        want = cli(run, args).stderr.decode().split("\n")[0]
+        run.open(query)
+        got = run.wait_notice("korolevstvo:").split("\n")[0]
+        check(got == want, "%s: the page says %r, the command line %r" % (query, got, want))
+    run.open("?record=x")
+    run.wait_notice("korolevstvo: параметр --record")
+    for query, args in [("?help", ["--help"]), ("?version", ["--version"])]:
+        run.open(query)
+        want = cli(run, args).stdout.decode()
+        wait_for(query, lambda: run.d.find_element(By.ID, "screen").get_attribute("textContent") == want)
+    run.open("?NO&seed=5")
+    s = run.wait_input(0)
+    check("1. Новая Игра." in s["rows"][10], "?NO shows %r" % s["rows"][10])
+
+
+def case_colours(run):
+    """The menu and the status table in light grey on black, as the browser
+    draws them."""
+    run.open("?seed=1000&no")
+    for step, keys in [("the menu", "1"), ("the status table", None)]:
+        s = run.wait_input(0 if keys else 1)
+        shown = set(x for row in s["colours"] for x in row.split("|") if x and x.strip("."))
+        shown = set(x.strip(".") for x in shown)
+        check(shown == {"rgb(170, 170, 170)"}, "%s shows the colours %s" % (step, shown))
+        if keys:
+            run.type(keys)
+    check("Состояние Ваших дел" in s["rows"][1], "the status table is not on the screen")
+    bg = run.d.execute_script("return getComputedStyle(document.body).backgroundColor")
+    check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
+
+
+CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
+         "download": case_download, "replay": case_replay, "share": case_share,
+         "plain": case_plain, "address": case_address, "colours": case_colours}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--host", required=True)
+    ap.add_argument("--transcripts", required=True)
+    ap.add_argument("case", choices=sorted(CASES))
+    ap.add_argument("name", nargs="?")
+    opts = ap.parse_args()
+    run = Run(opts)
+    try:
+        if opts.name:
+            CASES[opts.case](run, opts.name)
+        else:
+            CASES[opts.case](run)
+    except Failure as f:
+        print("FAILED: %s" % f, file=sys.stderr)
+        for entry in run.d.get_log("browser") if hasattr(run.d, "get_log") else []:
+            print("browser: %s" % entry, file=sys.stderr)
+        return 1
+    finally:
+        run.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
