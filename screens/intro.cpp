@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/prn.h"
 #include "console/utf8.h"
-#include "console/version.h"
 #include "screens/screens.h"
 #include "screens/title_letters.h"
 #include "screens/title_timing.h"
@@ -121,7 +120,9 @@ void draw_still(const TitleWord& upper, const TitleWord& lower) {
 
 }  // namespace
 
-const char* const TITLE_VERSION = "В Е Р С И Я  " KOROLEVSTVO_VERSION_MAJOR_MINOR;
+// The title's version line is the game's own text, as every edition has shown
+// it; the package's version (--version, the journal's header) moves apart.
+const char* const TITLE_VERSION = "В Е Р С И Я  1.2";
 const char* const TITLE_CREDIT = "Королевство: издание 2026 года для современных терминалов";
 
 // Shows the title once, then waits for a key. A key of two codes leaves its

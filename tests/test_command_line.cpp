@@ -94,7 +94,7 @@ TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
     for (const Args& args : {Args{"--version"}, Args{"no", "--plain", "--version", "--help"}}) {
         const BinaryRun r = run_binary(args, "3");
         EXPECT_EQ(r.status, 0) << joined(args);
-        EXPECT_EQ(r.out, "korolevstvo 1.2.0\n") << joined(args);
+        EXPECT_EQ(r.out, "korolevstvo 1.3.0\n") << joined(args);
     }
 }
 

@@ -361,9 +361,9 @@ TEST(Intro, StaysWithinTheScreenAndKeepsItsPace) {
     EXPECT_LT(21 + text_columns(credit), 80);
 }
 
-// The title's version line is the game's own text, made from the project's
-// major and minor version numbers.
-TEST(Intro, VersionLineIsTheProjectVersionSpacedAsTheTitleHasIt) {
+// The title's version line is the game's own text: a new release of the
+// package leaves it as it stands.
+TEST(Intro, VersionLineIsTheGamesOwnTextWhateverThePackagesVersion) {
     EXPECT_STREQ(TITLE_VERSION, "В Е Р С И Я  1.2");
 }
 

@@ -1,7 +1,7 @@
 # The version stands in CMakeLists.txt and, written by hand, in the manual
 # pages and debian/changelog: every version the pages name and the changelog's
 # latest entry must be the project's.
-#   cmake -DVERSION=1.2.0 -DSOURCE=<the source tree> -P version.cmake
+#   cmake -DVERSION=1.3.0 -DSOURCE=<the source tree> -P version.cmake
 set(wrong "")
 foreach(page doc/korolevstvo.6 doc/korolevstvo.ru.6)
   file(STRINGS ${SOURCE}/${page} lines REGEX "[0-9]+\\.[0-9]+\\.[0-9]+")
