@@ -50,6 +50,11 @@ std::string unpadded(const char* cap) {
     return without_padding(s);
 }
 
+bool started_from_menu() {
+    const char* v = std::getenv("KOROLEVSTVO_FROM_MENU");
+    return v != nullptr && *v != '\0';
+}
+
 }  // namespace
 
 class TermConsole : public Console {
@@ -100,6 +105,9 @@ class TermConsole : public Console {
     bool notice_shown_ = false;   // the notice stands on the terminal as it is now
     bool hidden_ = false;         // the notice hides the game: keys typed now are dropped
     bool cursor_hidden_ = false;  // hidden for the notice
+    // Started by the desktop menu's launcher, which sets KOROLEVSTVO_FROM_MENU
+    // for the notice alone.
+    const bool from_menu_ = started_from_menu();
     uint64_t drawn_gen_ = ~uint64_t{0};
     ScreenBuffer buf_;
     // The cells as the window holds them since the last draw. The window's own
@@ -251,13 +259,15 @@ void TermConsole::draw_buffer() {
 }
 
 // The terminal is smaller than the game's screen: say what is needed, in the
-// middle of the terminal.
+// middle of the terminal. Started from the desktop menu there is no command
+// line to add --plain to, so the notice asks only for a larger window.
 void TermConsole::show_notice() {
     char size[256];
-    std::snprintf(size, sizeof size,
-                  "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d. "
-                  "Увеличьте окно или запустите игру с --plain.",
-                  SCREEN_COLS, SCREEN_ROWS, COLS, LINES);
+    std::snprintf(
+        size, sizeof size,
+        "Окно терминала слишком маленькое: нужно не меньше %d×%d символов, сейчас %d×%d. %s",
+        SCREEN_COLS, SCREEN_ROWS, COLS, LINES,
+        from_menu_ ? "Увеличьте окно." : "Увеличьте окно или запустите игру с --plain.");
     const int width = COLS > 0 ? COLS : 1;
     std::u32string whole = utf8_decode(size);
     for (char32_t& c : whole) c = static_cast<char32_t>(shown(c));

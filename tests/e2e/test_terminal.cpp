@@ -122,6 +122,44 @@ TEST(TerminalScreen, SmallTerminalShowsNoticeUntilLargeEnough) {
     EXPECT_TRUE(p.wait_for("Нехитрые правила игры"));
 }
 
+// In a terminal of 80x24 that will not grow (Debian's xterm, LXTerminal) the
+// notice asks for a larger window; started from the desktop menu, through its
+// launcher, it leaves out the advice of --plain, which a menu entry cannot
+// follow. Either way the game comes once the window is 80x25.
+TEST(TerminalScreen, TheNoticeFromTheMenuAsksOnlyForALargerWindow) {
+    struct Start {
+        const char* how;
+        std::vector<std::string> args;
+        std::string program;
+        const char* advice;  // the notice's last row
+    };
+    const Start starts[] = {
+        {"from a shell", NO_TITLE, "",
+         "                  Увеличьте окно или запустите игру с --plain.|\n"},
+        {"from the menu",
+         {KOROLEVSTVO_MENU_START, "--seed", "1", "no"},
+         "/bin/sh",
+         "                                Увеличьте окно.|\n"},
+    };
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.how);
+        PtyOptions o;
+        o.program = s.program;
+        Pty p(s.args, 80, 24, o);
+        EXPECT_TRUE(p.expect_terminal(
+            std::string("|*11\n"
+                        "Окно терминала слишком маленькое: нужно не меньше 80×25 символов, сейчас "
+                        "80×24.|\n") +
+            s.advice + "|*11\n"));
+        p.resize(80, 25);
+        ASSERT_TRUE(menu_shown(p));
+        p.send("3");
+        const PtyExit e = p.wait_exit();
+        EXPECT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 0);
+    }
+}
+
 // At the first start in a window too small, the keys pressed under the notice
 // do not use up the title's key wait: had they been kept, "x" would have
 // ended the title and "3" left the program.
