@@ -21,9 +21,9 @@
 #include "console/journal/journal_file.h"
 #include "console/journal/lock_holder.h"
 #include "console/posix/system_error.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
 #include "console/version.h"
+#include "reign/game.h"
 #include "state/random.h"
 
 namespace {

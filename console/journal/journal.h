@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/program/journal_mode.h"
+#include "console/journal/journal_mode.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;

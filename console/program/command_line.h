@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program/journal_mode.h"
+#include "console/journal/journal_mode.h"
 
 // What the command line asks of the program.
 struct Options {

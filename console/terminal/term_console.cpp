@@ -1,8 +1,6 @@
 // The terminal console on ncursesw: the game's 80x25 screen kept in a buffer and
 // drawn centred in the terminal, keys read straight from the terminal and
 // decoded here, signals met at every wait. The only file that sees curses.
-#include "console/terminal/term_console.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -34,6 +32,7 @@
 #include "console/screen_buffer.h"
 #include "console/terminal/term_locale.h"
 #include "console/terminal/term_text.h"
+#include "console/terminal_console.h"
 #include "console/utf8.h"
 
 // Curses last: its headers define macros with common names.

@@ -14,7 +14,6 @@
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_format.h"
 #include "console/program/command_line.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
 #include "console/version.h"
 #include "console/web/address.h"
@@ -22,6 +21,7 @@
 #include "console/web/web_journal.h"
 #include "console/web/web_page.h"
 #include "console/web/web_plain.h"
+#include "reign/game.h"
 #include "state/random.h"
 
 namespace {
