@@ -62,6 +62,9 @@ TEST(JournalFormat, AnyTypedLineReadsBackTheSame) {
         "\xd0",
         "\xe2\x82",
         "ok\xd0\xb0\xd0",
+        "\xe0\x80\xbc",
+        "\xed\xa0\x80\xed\xbf\xbf",
+        "\xf4\x90\x80\x80",
     };
     std::string bytes = HEADER;
     for (const std::string& t : typed) bytes += journal_text_line(t);
@@ -79,6 +82,9 @@ TEST(JournalFormat, AnyTypedLineReadsBackTheSame) {
     // Readable: Cyrillic stays as it is, one record a line, no control bytes.
     EXPECT_EQ(journal_text_line("Сто \\ 5"), "l Сто \\\\ 5\n");
     EXPECT_EQ(journal_text_line("\t\xff"), "l \\x09\\xFF\n");
+    // What Unicode forbids is no character: an overlong '<' and a surrogate
+    // are bytes, escaped one at a time.
+    EXPECT_EQ(journal_text_line("\xe0\x80\xbc\xed\xa0\x80"), "l \\xE0\\x80\\xBC\\xED\\xA0\\x80\n");
     for (char c : bytes.substr(HEADER.size())) {
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
     }
@@ -115,6 +121,9 @@ TEST(JournalFormat, TheReaderTakesOnlyWhatTheWriterWrites) {
         {"an escaped letter of Cyrillic", at_prompt + "l \\xD0\\xB0\n", 10, bad_line},
         {"a bare tab", at_prompt + "l 1\t0\n", 10, bad_line},
         {"a bare byte that is not UTF-8", at_prompt + "l 1\xff\n", 10, bad_line},
+        {"a bare overlong", at_prompt + "l 1\xe0\x80\xbc\n", 10, bad_line},
+        {"a bare surrogate", at_prompt + "l \xed\xa0\x80" + "1\n", 10, bad_line},
+        {"a bare code above U+10FFFF", at_prompt + "l 1\xf4\x90\x80\x80\n", 10, bad_line},
         {"a typed line beyond the cap",
          at_prompt + "l " + std::string(JOURNAL_TYPED_MAX + 1, '1') + "\n", 10, bad_line},
         {"a line longer than any written",
@@ -598,7 +607,8 @@ TEST(Journal, AJournalThatCannotBeWrittenStopsTheRunAndResumesLater) {
 }
 
 // Texts from the file or the command line that an error quotes: control
-// bytes and what is not UTF-8 as \xHH, cut to a sane length, never echoed.
+// bytes and what is not UTF-8 as \xHH, the controls that turn bidirectional
+// text around as \uHHHH, cut to a sane length, never echoed.
 TEST(Journal, HostileBytesAreQuotedNotEchoed) {
     TempDir dir;
     const std::string f = dir.file("j");
@@ -635,6 +645,19 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
          "-",
          {"--" + hostile},
          "korolevstvo: неизвестный параметр: «--\\x1B[2J\\x1B]0;PWNED\\x07\\x0D»\n"
+         "Подробнее: korolevstvo --help\n"},
+        {"a record that turns the message around",
+         HEADER + "\u202E\u2066строка\u2069\n",
+         {"--replay", f},
+         "korolevstvo: " + f + ", строка 6: непонятная запись: «\\u202E\\u2066строка\\u2069»\n"},
+        {"a file name that turns the message around",
+         "-",
+         {"--replay", dir.file("\u202Blanruoj\u202C")},
+         "korolevstvo: " + dir.file("\\u202Blanruoj\\u202C") + ": нет такого файла\n"},
+        {"an option that turns the message around",
+         "-",
+         {"--\u202E=1"},
+         "korolevstvo: неизвестный параметр: «--\\u202E»\n"
          "Подробнее: korolevstvo --help\n"},
     };
     for (const Case& c : cases) {
