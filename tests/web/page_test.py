@@ -12,7 +12,6 @@ plays the same inputs in a pseudo-terminal read through libvterm.
 import argparse
 import base64
 import difflib
-import functools
 import http.server
 import json
 import os
@@ -24,6 +23,10 @@ import tempfile
 import threading
 import time
 import zlib
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(SOURCE / "web"))
+import serve  # noqa: E402  (the page's own server, beside the page)
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -92,25 +95,16 @@ def check(cond, what):
 
 
 class Site:
-    """The site on a local server, on a port of its own."""
+    """The site on a local server, on a port of its own, with the headers that
+    sh scripts/web sends (web/serve.py's handler)."""
 
     def __init__(self, root):
-        handler = functools.partial(Quiet, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.handler(root, quiet=True))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
     def close(self):
         self.server.shutdown()
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    # Connections kept, and every write sent at once, as a web server does.
-    protocol_version = "HTTP/1.1"
-    disable_nagle_algorithm = True
-
-    def log_message(self, *args):
-        pass
 
 
 def browser(work):
