@@ -12,16 +12,19 @@ plays the same inputs in a pseudo-terminal read through libvterm.
 import argparse
 import base64
 import difflib
+import functools
 import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 import zlib
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
@@ -587,9 +590,67 @@ def case_colours(run):
     check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
 
 
+def readme_headers():
+    """The headers the README's nginx and Apache examples send: {name: value}
+    of each server's lines."""
+    text = (SOURCE / "README.md").read_text()
+    nginx = dict(re.findall(r'^    add_header ([\w-]+) "([^"]*)" always;$', text, re.M))
+    apache = dict(re.findall(r'^    Header always set ([\w-]+) "([^"]*)"$', text, re.M))
+    return nginx, apache
+
+
+def case_headers(run):
+    """The page's server (what sh scripts/web runs) sends with every file the
+    headers the README's examples for nginx and Apache name, the page's own
+    policy among them; under them the page plays, and no page of another
+    origin can frame it."""
+    nginx, apache = readme_headers()
+    check(nginx and nginx == apache, "the README's examples differ: %s, %s" % (nginx, apache))
+    check(set(nginx) == {"Content-Security-Policy", "X-Content-Type-Options", "Referrer-Policy"},
+          "the README names %s" % sorted(nginx))
+    html = (pathlib.Path(run.opts.site) / "index.html").read_text()
+    meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', html).group(1)
+    check(nginx["Content-Security-Policy"] == meta + "; frame-ancestors 'none'",
+          "the README's policy is not the page's with frame-ancestors 'none'")
+    server = subprocess.Popen([sys.executable, str(SOURCE / "web" / "serve.py"), "--port", "0", run.opts.site],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        first = server.stdout.readline()
+        base = re.search(r"http://127\.0\.0\.1:\d+/", first)
+        check(base, "the server said %r" % first)
+        for name, kind in [("", "text/html"), ("page.js", "text/javascript"),
+                           ("korolevstvo.wasm", "application/wasm"), ("page.css", "text/css")]:
+            with urllib.request.urlopen(base.group(0) + name, timeout=TIMEOUT) as r:
+                got = {k: r.headers.get(k) for k in nginx}
+                check(got == nginx, "%s is sent with %s" % (name or "/", got))
+                check(r.headers.get_content_type() == kind, "%s is sent as %s" % (name, r.headers.get_content_type()))
+    finally:
+        server.terminate()
+        server.wait(timeout=TIMEOUT)
+    # The tests' own server is that server's handler: the page plays under the headers.
+    run.open("?seed=5&no")
+    run.wait_input(0)
+    # A page of another origin (another port) that frames the game shows nothing of it.
+    other = os.path.join(run.work, "other")
+    os.makedirs(other)
+    pathlib.Path(other, "index.html").write_text(
+        '<!DOCTYPE html><title>frame</title><iframe id="f" src="%s?seed=5&amp;no"></iframe>' % run.site.base)
+    elsewhere = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(http.server.SimpleHTTPRequestHandler, directory=other))
+    threading.Thread(target=elsewhere.serve_forever, daemon=True).start()
+    try:
+        run.d.get("http://127.0.0.1:%d/index.html" % elsewhere.server_address[1])
+        refused = wait_for("the frame to be refused", lambda: [
+            e for e in run.d.get_log("browser") if "frame-ancestors" in e.get("message", "")])
+        check(refused, "the frame was not refused")
+    finally:
+        elsewhere.shutdown()
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
-         "plain": case_plain, "address": case_address, "colours": case_colours}
+         "plain": case_plain, "address": case_address, "colours": case_colours,
+         "headers": case_headers}
 
 
 def main():
