@@ -590,6 +590,72 @@ def case_colours(run):
     check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
 
 
+def link_of(text):
+    """The address fragment the page's link codec makes of a journal: deflated
+    (raw), in base64url."""
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(text) + packer.flush()
+    return "#r=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+
+
+# Records how late a timer of the page runs, from the page's start: a page
+# that a script cannot reach shows as a late tick.
+WATCH_TICKS = """
+window.lateTicks = [];
+let due = performance.now() + 20;
+setInterval(() => {
+  const now = performance.now();
+  window.lateTicks.push(now - due);
+  due = now + 20;
+}, 20);
+"""
+
+
+def case_flood(run):
+    """Links of a few hundred and a few thousand characters whose journal
+    repeats the rules' page and a key (the text of the rules a quarter of a
+    million times over) replay in ?plain with the page answering a script
+    within 100 ms throughout: the log keeps the end of --replay --plain's
+    text; a link of 4 MiB is refused with a message."""
+    header = b"".join(pathlib.Path(run.record("1", ["no"], b"3")).read_bytes().splitlines(True)[:5])
+    run.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_TICKS})
+    for pairs, length in [(6500, 274), (52500, 1459)]:
+        text = header + b"k 50\nk 32\n" * pairs
+        fragment = link_of(text)
+        path = os.path.join(run.work, "flood.journal")
+        pathlib.Path(path).write_bytes(text)
+        want = subprocess.run([run.game, "--replay", path, "--plain"], stdout=subprocess.PIPE,
+                              check=True, timeout=TIMEOUT).stdout.decode()
+        run.d.get("about:blank")
+        started = time.monotonic()
+        run.open("?plain" + fragment)
+        run.wait_notice("Запись показана")
+        took = time.monotonic() - started
+        late = run.d.execute_script("return window.lateTicks")
+        log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+        print("a link of %d characters: %d inputs, %.1f MB of text, replayed in %.1f s; the log keeps "
+              "%d characters; a timer ran at most %.0f ms late (%d ticks)"
+              % (len(fragment) + len("?plain"), 2 * pairs, len(want.encode()) / 1e6, took, len(log),
+                 max(late), len(late)))
+        check(abs(len(fragment) - length) < length // 20,
+              "the link has %d characters, not about %d" % (len(fragment), length))
+        check(len(late) > 10 and max(late) < 100, "the page did not answer for %.0f ms" % max(late))
+        # The log keeps some 1 M characters (whole blocks of some 64 K).
+        check(len(log) <= (1 << 20) + (1 << 17) and want.endswith(log) and want[-len(log) - 1] == "\n",
+              "the log (%d characters) is not the end of --replay --plain's text from a line's start"
+              % len(log))
+
+    # 4 MiB: refused after the first 150 000 inputs, the page alive meanwhile.
+    pairs = ((4 << 20) - len(header)) // 10
+    run.d.get("about:blank")
+    run.open("?plain" + link_of(header + b"k 50\nk 32\n" * pairs))
+    got = run.wait_notice("korolevstvo: ссылка, строка 150006: в журнале больше 150\u00a0000")
+    late = run.d.execute_script("return window.lateTicks")
+    check(max(late) < 100, "the page did not answer for %.0f ms" % max(late))
+    print(got)
+    run.wait_input(0)
+
+
 def readme_headers():
     """The headers the README's nginx and Apache examples send: {name: value}
     of each server's lines."""
@@ -650,7 +716,7 @@ def case_headers(run):
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours,
-         "headers": case_headers}
+         "headers": case_headers, "flood": case_flood}
 
 
 def main():
