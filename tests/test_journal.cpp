@@ -17,6 +17,7 @@
 
 #include "console/journal/journal_console.h"
 #include "console/screen_buffer.h"
+#include "console/utf8.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"
@@ -667,6 +668,68 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
         EXPECT_FALSE(has_control(r.err)) << c.name;
+    }
+}
+
+// What a byte stream shows a terminal that acts on controls: a byte below 32
+// but the line feed, DEL, a C1 control in UTF-8 (0xC2 0x80 to 0xC2 0x9F), or
+// a byte 0x80 to 0x9F that is not within a UTF-8 character (a terminal of 8-bit
+// controls takes 0x9B for CSI). Gives the first one's offset, or npos.
+std::size_t first_control(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = utf8_sequence_at(s, i);
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (len == 0 && b >= 0x80 && b < 0xA0) return i;
+        if (len == 1 && ((b < 0x20 && b != '\n') || b == 0x7F)) return i;
+        if (len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return i;
+        i += std::max<std::size_t>(len, 1);
+    }
+    return std::string::npos;
+}
+
+// A crafted journal's typed line reaches a terminal as the live line editor
+// would have shown it: its controls and C1 controls never written, whether
+// the journal is replayed or resumed. (Disabled until the replay echoes a
+// journal's typed line through the line editor's rule: it writes the line's
+// bytes as they stand today.)
+TEST(Journal, DISABLED_HostileTypedLinesWriteNoControlsToATerminal) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const std::string at_prompt = HEADER + "k 49\nk 121\nk 51\nk 49\n";  // the grain's amount
+    const struct {
+        const char* what;
+        std::string typed;
+    } cases[] = {
+        {"a window's title, a clear and red", "\x1b]0;PWNED\x07\x1b[2J\x1b[31mRED"},
+        {"C1 controls: CSI, OSC and ST",
+         "\xc2\x9b"
+         "31m\xc2\x9d"
+         "0;x\xc2\x9c"},
+        {"bare bytes of 8-bit controls",
+         "\x9b"
+         "2J\x9d"
+         "0;x\x07"},
+        {"an overlong ESC",
+         "\xc0\x9b"
+         "2J"},
+        {"a carriage return and backspaces over the text",
+         "100\r\x08\x08"
+         "5"},
+        {"NUL, tabs, form feed, DEL", std::string("1\0\t\x0b\x0c\x7f", 6)},
+    };
+    for (const auto& c : cases) {
+        write_file(f, at_prompt + journal_text_line(c.typed));
+        const BinaryRun replay = run_binary({"--replay", f, "--plain"}, "");
+        EXPECT_EQ(replay.status, 0) << c.what << ": " << replay.err;
+        EXPECT_NE(replay.out.find("Состояние Ваших дел"), std::string::npos) << c.what;
+        const BinaryRun resume = run_binary({"--resume", f, "--plain"}, "");
+        EXPECT_EQ(resume.status, 0) << c.what << ": " << resume.err;
+        for (const BinaryRun* r : {&replay, &resume}) {
+            const std::size_t at = first_control(r->out);
+            EXPECT_EQ(at, std::string::npos)
+                << c.what << (r == &replay ? ", --replay" : ", --resume") << ": "
+                << shown_in_message(r->out.substr(at == std::string::npos ? 0 : at, 40));
+        }
     }
 }
 
