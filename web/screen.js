@@ -29,7 +29,8 @@ function drawnAsIs(ch) {
 
 export function cellText(ch) {
     if (ch < 0x20 || ch === 0x7f) return " ";
-    if (isBidiControl(ch)) return "?";
+    // A C1 control is no character a terminal shows: "?" as for the others.
+    if ((ch >= 0x80 && ch < 0xa0) || isBidiControl(ch)) return "?";
     const s = String.fromCodePoint(ch);
     if (!drawnAsIs(ch)) return "<bdi>" + s + "</bdi>";
     return ESCAPES[s] || s;

@@ -656,6 +656,83 @@ def case_flood(run):
     run.wait_input(0)
 
 
+# Typed lines of a crafted journal: escapes for a terminal, C1 controls (in
+# UTF-8 and as bare bytes), what overwrites a line, the controls that turn
+# text around and letters written from right to left.
+HOSTILE_LINES = [
+    b"\x1b]0;PWNED\x07\x1b[2J\x1b[31mRED",
+    b"\xc2\x9b31m\xc2\x9d0;x\xc2\x9c",
+    b"\x9b2J\x9d0;x\x07\xc0\x9b",
+    "\u202e\u2066\u05e9\u05dc\u05d5\u05dd 5 \u0627\u200f7\u202c".encode(),
+    b"100\r\x08\x085\x00\t\x0b\x0c\x7f",
+]
+
+# The text of the screen or the log with each character that would act on a
+# terminal or turn text around named, or "" when it holds none.
+CONTROLS_SHOWN = r"""
+const text = arguments[0];
+const found = [];
+for (const ch of text) {
+  const c = ch.codePointAt(0);
+  if ((c < 0x20 && c !== 10) || (c >= 0x7f && c < 0xa0) || (c >= 0x202a && c <= 0x202e) ||
+      (c >= 0x2066 && c <= 0x2069))
+    found.push("U+" + c.toString(16).toUpperCase().padStart(4, "0"));
+}
+return found.join(" ");
+"""
+
+# Whether every row's characters stand left to right in the order they come,
+# each in a column of its own: the x of each is past the one before.
+CELLS_IN_ORDER = r"""
+const bad = [];
+[...document.getElementById("screen").children].forEach((row, r) => {
+  const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+  let last = -Infinity;
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    for (let i = 0; i < n.data.length; ++i) {
+      const range = document.createRange();
+      range.setStart(n, i);
+      range.setEnd(n, i + 1);
+      const box = range.getBoundingClientRect();
+      if (box.width === 0) continue;
+      if (box.left < last - 0.5) bad.push("row " + (r + 1) + ": " + JSON.stringify(n.data[i]));
+      last = box.left + box.width / 2;
+    }
+  }
+});
+return bad.join(", ");
+"""
+
+
+def case_hostile(run, where):
+    """Crafted typed lines of a journal, replayed from a link on the screen
+    ("screen") or in ?plain ("plain"): no control of a terminal (C0 but the
+    line feed, DEL, C1) and no control of bidirectional text reaches the
+    page's text, and on the screen each character stands in its column."""
+    for typed in HOSTILE_LINES:
+        # The ball's sum, whose echo stays on the screen to the replay's end.
+        path = run.record("60063", ["no"], b"1nnyy15 " + typed + b"\n", "hostile")
+        text = pathlib.Path(path).read_bytes()
+        run.d.get("about:blank")
+        if where == "screen":
+            run.open(link_of(text))
+            s = wait_for("the end of the replay", lambda: (lambda s: s if "Запись окончена" in "".join(s["rows"])
+                                                           else None)(run.screen()))
+            shown = "\n".join(s["rows"])
+            check("даете на бал" in shown, "%r: the ball's sum is not on the screen" % typed)
+            found = run.d.execute_script(CONTROLS_SHOWN, shown)
+            check(not found, "%r: the screen shows %s" % (typed, found))
+            order = run.d.execute_script(CELLS_IN_ORDER)
+            check(not order, "%r: out of its column: %s" % (typed, order))
+        else:
+            run.open("?plain" + link_of(text))
+            run.wait_notice("Запись показана")
+            log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+            check("Состояние Ваших дел" in log, "%r: the log holds no reign" % typed)
+            found = run.d.execute_script(CONTROLS_SHOWN, log)
+            check(not found, "%r: the log shows %s" % (typed, found))
+
+
 def readme_headers():
     """The headers the README's nginx and Apache examples send: {name: value}
     of each server's lines."""
@@ -716,7 +793,7 @@ def case_headers(run):
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours,
-         "headers": case_headers, "flood": case_flood}
+         "headers": case_headers, "flood": case_flood, "hostile": case_hostile}
 
 
 def main():
