@@ -412,7 +412,15 @@ def case_download(run):
         run.wait_input(s["inputs"])
         if s["keys"]:
             run.type(s["keys"])
+    # The journal's copy behind the download is let go once the browser has it.
+    run.d.execute_script("""
+      window.madeUrls = []; window.revokedUrls = [];
+      const make = URL.createObjectURL, revoke = URL.revokeObjectURL;
+      URL.createObjectURL = (blob) => { const u = make(blob); madeUrls.push(u); return u; };
+      URL.revokeObjectURL = (u) => { revokedUrls.push(u); revoke(u); };""")
     got = run.downloaded()
+    wait_for("the download's object URL revoked", lambda: run.d.execute_script(
+        "return madeUrls.length === 1 && revokedUrls.includes(madeUrls[0])"))
     check(got == pathlib.Path(journal).read_bytes(), "the page's journal is not the plain console's")
     path = os.path.join(run.work, "page.journal")
     pathlib.Path(path).write_bytes(got)
