@@ -11,9 +11,9 @@ export const LOG_KEPT = 1 << 20;
 // and the oldest go whole.
 export const BLOCK_CHARS = 1 << 16;
 // The most characters a frame adds to the log: laying out this much takes the
-// browser some 5 ms, so that the page stays quick to answer however much
+// browser some 3 ms, so that the page stays quick to answer however much
 // the game writes.
-export const FRAME_CHARS = 1 << 15;
+export const FRAME_CHARS = 1 << 14;
 
 // The end of text, no more than max characters of it, from the start of a
 // line where there is one in it.

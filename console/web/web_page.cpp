@@ -41,7 +41,7 @@ EM_ASYNC_JS(void, page_turn_js, (),
 // The game's share of the browser between two turns, in milliseconds: a few
 // frames at most, so that the page answers at once, and long enough that the
 // turns themselves (a timer's few milliseconds each) cost little.
-constexpr double TURN_MS = 30;
+constexpr double TURN_MS = 15;
 double turn_given_at = 0;
 int calls_since_turn = 0;
 
