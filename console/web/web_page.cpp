@@ -38,9 +38,10 @@ EM_JS(void, page_replay_ended_js, (), { Module.page.replayEnded(); });
 EM_ASYNC_JS(void, page_turn_js, (),
             { await new Promise(function(resolve) { setTimeout(resolve, 0); }); });
 
-// The game's share of the browser between two turns, in milliseconds: a few
-// frames at most, so that the page answers at once, and long enough that the
-// turns themselves (a timer's few milliseconds each) cost little.
+// The game's share of the browser between two turns, in milliseconds: about
+// a frame, so that the page answers at once even on a loaded machine, and
+// long enough that the turns themselves (a timer's few milliseconds) cost
+// no more than the game's work.
 constexpr double TURN_MS = 15;
 double turn_given_at = 0;
 int calls_since_turn = 0;
