@@ -97,17 +97,32 @@ class Site:
     def __init__(self, root):
         handler = functools.partial(Quiet, directory=root)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.gone = False
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
+    def stop(self):
+        """The server gone: new connections refused, kept ones answered with
+        nothing, as a browser offline sees it."""
+        if not self.server.gone:
+            self.server.gone = True
+            self.server.shutdown()
+            self.server.server_close()
+
     def close(self):
-        self.server.shutdown()
+        self.stop()
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     # Connections kept, and every write sent at once, as a web server does.
     protocol_version = "HTTP/1.1"
     disable_nagle_algorithm = True
+
+    def do_GET(self):
+        if self.server.gone:
+            self.close_connection = True
+            return
+        super().do_GET()
 
     def log_message(self, *args):
         pass
@@ -526,6 +541,64 @@ def case_share(run):
     wait_for("the replay on the screen", lambda: "Состояние Ваших дел" in "".join(run.screen()["rows"]))
 
 
+def worker_ready(run):
+    """Until the service worker of the page's build holds its files and
+    serves the page; gives the names of the caches then kept."""
+    return wait_for("the service worker", lambda: run.d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+            if (!navigator.serviceWorker.controller) return null;
+            const names = await caches.keys();
+            return names.length === 1 ? names : null;
+        })().then(done, () => done(null));"""))
+
+
+def case_offline(run):
+    """After one visit the page plays offline, at any of its addresses; a new
+    build replaces the old one's cache at the next load, and the reign in the
+    browser goes on across it."""
+    root = os.path.join(run.work, "site")
+    shutil.copytree(run.opts.site, root)
+    run.site.close()
+    run.site = Site(root)
+    seed, words, held = into_first_year(run)
+    first = worker_ready(run)
+    check(first[0].startswith("korolevstvo-"), "the cache is named %r" % first[0])
+    manifest = run.d.execute_cdp_cmd("Page.getAppManifest", {})
+    check(not manifest.get("errors") and '"Королевство"' in manifest.get("data", ""),
+          "the browser reads the app's manifest so: %s" % manifest)
+
+    # A new build: another worker, another style sheet.
+    worker = pathlib.Path(root, "service-worker.js")
+    build = first[0][len("korolevstvo-"):]
+    worker.write_text(worker.read_text().replace(build, "0123456789abcdef"))
+    with open(os.path.join(root, "page.css"), "a") as css:
+        css.write("/* the new build */\n")
+    run.d.refresh()
+    run.wait_input(1)
+    wait_for("the new build's cache", lambda: worker_ready(run) == ["korolevstvo-0123456789abcdef"])
+    check(run.stored() == held, "the update changed the reign in the browser: %r" % run.stored())
+
+    run.site.stop()
+    for query in ["?plain", "?no", "", address(seed, words)]:
+        run.d.get("about:blank")
+        run.open(query)
+        s = run.wait_input(1)
+        check(run.notice() == "", "offline, %r says %r" % (query, run.notice()))
+        if query == "?plain":
+            log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+            check("Состояние Ваших дел" in log, "offline, ?plain shows %r" % log[-200:])
+        else:
+            check("Состояние Ваших дел" in s["rows"][1], "offline, %r shows %r" % (query, s["rows"][1]))
+    css = run.d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch("page.css").then((r) => r.text()).then(done, (e) => done(String(e)));""")
+    check(css.endswith("/* the new build */\n"), "offline, the style sheet is not the new build's")
+    run.type("n")
+    run.wait_input(2)
+    check(run.stored() == held + "k 110\n", "offline, the journal holds %r" % run.stored())
+
+
 def case_plain(run):
     """?plain: the plain console's text in an accessible log, one input line;
     a transcript's inputs typed there give the transcript."""
@@ -595,7 +668,8 @@ def case_colours(run):
 
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
-         "plain": case_plain, "address": case_address, "colours": case_colours}
+         "plain": case_plain, "address": case_address, "colours": case_colours,
+         "offline": case_offline}
 
 
 def main():
