@@ -3,7 +3,7 @@
 // A browser without workers, a page opened from the disk, a sandboxed frame or
 // site data turned off: the page plays as before, online only.
 
-function keepOffline() {
+export function keepOffline() {
     try {
         if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
         const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
@@ -13,5 +13,3 @@ function keepOffline() {
         // navigator.serviceWorker itself throws where the page may keep nothing.
     }
 }
-
-keepOffline();
