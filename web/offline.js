@@ -6,10 +6,13 @@
 export function keepOffline() {
     try {
         if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-        const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
-        if (document.readyState === "complete") register();
-        else window.addEventListener("load", register, { once: true });
-    } catch (e) {
+        const register = () =>
+            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        if (document.readyState === "complete")
+            register();
+        else
+            window.addEventListener("load", register, {once: true});
+    } catch {
         // navigator.serviceWorker itself throws where the page may keep nothing.
     }
 }

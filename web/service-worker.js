@@ -17,7 +17,7 @@ self.addEventListener("install", (event) => {
             const cache = await caches.open(CACHE);
             // From the server itself, never from the browser's HTTP cache, so
             // that the cache holds this build's files and no older ones.
-            await cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })));
+            await cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"})));
             await self.skipWaiting();
         })(),
     );
@@ -29,7 +29,8 @@ self.addEventListener("activate", (event) => {
             for (const name of await caches.keys())
                 if (name.startsWith(CACHES) && name !== CACHE) await caches.delete(name);
             // The page's own request goes out while the worker starts.
-            if (self.registration.navigationPreload) await self.registration.navigationPreload.enable();
+            if (self.registration.navigationPreload)
+                await self.registration.navigationPreload.enable();
             await self.clients.claim();
         })(),
     );
@@ -56,7 +57,8 @@ self.addEventListener("fetch", (event) => {
     event.respondWith(
         (async () => {
             try {
-                const preloaded = event.request.mode === "navigate" ? await event.preloadResponse : null;
+                const preloaded =
+                    event.request.mode === "navigate" ? await event.preloadResponse : null;
                 return preloaded || (await fetch(event.request));
             } catch (e) {
                 const cache = await caches.open(CACHE);
