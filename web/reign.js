@@ -26,8 +26,7 @@ function asideOffer(run, key) {
     const storage = run.journal.storage;
     const span = document.createElement("span");
     const gone = (text) => {
-        run.notices.show(text);
-        run.offerAside();
+        if (!run.offerAside(true)) run.notices.show(text);
     };
     const down = downloadLink(readAside(storage, key), "Скачать его");
     down.addEventListener("click", () => {
@@ -50,19 +49,18 @@ export function setUpReign(run) {
     const {journal, notices, input} = run;
     const local = journal.storage;
     let waitingReign = false;
-    let offered = false;
 
-    // A journal kept aside, offered as the reign begins, one at a time, when
-    // nothing else is said.
-    run.offerAside = () => {
+    // A journal kept aside, offered one at a time as the reign begins, when
+    // nothing else is said, or in place of what is (force); false when none.
+    run.offerAside = (force) => {
         const first = keptAside(local).find((e) => readAside(local, e.key) !== "");
-        if (!first || (notices.text() && !offered)) return;
-        offered = true;
+        if (!first || (!force && notices.text())) return false;
         notices.show(
             "В браузере хранится ещё один журнал: " + (first.why || "прежняя партия") + ".",
             asideOffer(run, first.key));
+        return true;
     };
-    run.reignBegun = () => run.offerAside();
+    run.reignBegun = () => run.offerAside(false);
 
     run.notice = (text, kind) => {
         if (kind === "storedRefused") {
@@ -73,7 +71,6 @@ export function setUpReign(run) {
                 journal.keepOut = true;
                 notices.show(text, downloadLink(run.stood, "Скачать прежний журнал"));
             } else {
-                offered = true;
                 notices.show(
                     text + " Журнал сохранён в браузере рядом с новой партией:",
                     asideOffer(run, key));

@@ -17,6 +17,7 @@ import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -128,9 +129,10 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def browser(work):
+def browser(work, site_data=True):
     """Debian's Chromium, headless, with a fresh profile in work/profile and
-    its downloads in work/downloads."""
+    its downloads in work/downloads; without site_data, cookies and site
+    storage blocked, as a player may set the browser."""
     downloads = os.path.join(work, "downloads")
     os.makedirs(downloads, exist_ok=True)
     o = webdriver.ChromeOptions()
@@ -143,8 +145,10 @@ def browser(work):
         args.append("--no-sandbox")
     for a in args:
         o.add_argument(a)
-    o.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                        "download.prompt_for_download": False})
+    prefs = {"download.default_directory": downloads, "download.prompt_for_download": False}
+    if not site_data:
+        prefs["profile.default_content_setting_values.cookies"] = 2
+    o.add_experimental_option("prefs", prefs)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
     d.execute_cdp_cmd("Browser.setDownloadBehavior",
@@ -401,21 +405,231 @@ def into_first_year(run):
 
 def case_tabs(run):
     """A second tab of the same browser neither plays nor writes the reign the
-    first one holds; the first goes on."""
+    first one holds, while the first goes on; once the first is closed the
+    second takes the reign up by itself where it stood. A bad link opened
+    beside the reign says so, and that the reign is in another tab."""
     seed, words, held = into_first_year(run)
     first = run.d.current_window_handle
     run.d.switch_to.new_window("tab")
+    second = run.d.current_window_handle
     run.open(address(seed, words))
     run.wait_notice("Партия уже идёт в другой вкладке")
     ActionChains(run.d).send_keys("n").perform()
     time.sleep(0.3)
     check(not run.d.find_element(By.ID, "screen").is_displayed(), "the second tab shows the screen")
     check(run.stored() == held, "the second tab wrote into the journal")
+
+    # Bad links beside the reign: one the page cannot unpack, one that holds
+    # what is no journal, one that holds nothing.
+    run.d.switch_to.new_window("tab")
+    for code, said in [("AAAA", "korolevstvo: ссылка: журнал в ней повреждён"),
+                       (packed_link(b"no journal\n"), "korolevstvo: ссылка"),
+                       (packed_link(b""), "korolevstvo: ссылка: журнал в ней пуст")]:
+        run.d.get("about:blank")
+        run.open(address(seed, words) + "#r=" + code)
+        got = run.wait_notice(said)
+        check("\nПартия уже идёт в другой вкладке" in got, "beside the reign a bad link says %r" % got)
+        check(run.stored() == held, "a bad link wrote into the journal")
     run.d.close()
+
     run.d.switch_to.window(first)
     run.type("n")
     run.wait_input(2)
     check(run.stored() == held + "k 110\n", "the first tab's journal holds %r" % run.stored())
+    s = run.screen()
+    run.d.close()
+    run.d.switch_to.window(second)
+    taken = run.wait_input(2)
+    check(run.notice() == "", "the second tab, taking the reign up, says %r" % run.notice())
+    check(taken["rows"] == s["rows"], "the second tab shows another screen than the first left")
+    run.type("y")
+    run.wait_input(3)
+    check(run.stored() == held + "k 110\nk 121\n", "the second tab's journal holds %r" % run.stored())
+
+
+def packed_link(data):
+    """A link's code for the bytes, as the page packs a journal."""
+    z = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return base64.urlsafe_b64encode(z.compress(data) + z.flush()).decode().rstrip("=")
+
+
+def on_origin(run):
+    """The page's origin open with no reign begun, for its storage."""
+    run.open("?help")
+    wait_for("the help", lambda: run.d.find_element(By.ID, "screen").get_attribute("textContent"))
+
+
+KEPT_ASIDE = """
+const index = JSON.parse(localStorage.getItem("korolevstvo.journals") || "[]");
+return index.map((e) => [e.why, localStorage.getItem(e.key)]);
+"""
+
+
+def case_kept(run):
+    """A stored journal the page cannot take up (other rules, a damaged line)
+    stays in the browser beside the new reign begun, offered at every load
+    until the player downloads it or drops it."""
+    seed, words, _ = run.transcript("reign_five_years")
+    journal = pathlib.Path(run.record(seed, words, b"1n")).read_text()
+    for what, bad, choice in [
+            ("other rules", re.sub(r"\nrules \d+\n", "\nrules 999\n", journal), "download"),
+            ("a damaged line", journal.replace("k 110\n", "k 1100\n"), "drop")]:
+        check(bad != journal, what)
+        on_origin(run)
+        run.d.execute_script("localStorage.clear(); localStorage.setItem('korolevstvo.journal', arguments[0])", bad)
+        run.open(address(seed, words))
+        said = run.wait_notice("korolevstvo: журнал в браузере")
+        check("рядом с новой партией" in said, "%s: the page says %r" % (what, said))
+        s = run.wait_input(0)
+        check("1. Новая Игра." in s["rows"][10], "%s: a new reign shows %r" % (what, s["rows"][10]))
+        run.type("1")
+        run.wait_input(1)
+        check(run.stored().endswith("title no\nk 49\n"), "%s: the new reign's journal holds %r" % (what, run.stored()))
+        kept = run.d.execute_script(KEPT_ASIDE)
+        check(len(kept) == 1 and kept[0][1] == bad and kept[0][0].startswith("korolevstvo: журнал в браузере"),
+              "%s: the browser keeps aside %r" % (what, kept))
+
+        run.d.refresh()
+        run.wait_input(1)
+        said = run.wait_notice("В браузере хранится ещё один журнал: korolevstvo: журнал в браузере")
+        if choice == "download":
+            run.d.find_element(By.CSS_SELECTOR, "#notice a").click()
+            path = os.path.join(run.downloads, "korolevstvo.journal")
+            wait_for("the download", lambda: os.path.exists(path) and os.path.getsize(path) == len(bad.encode()))
+            check(pathlib.Path(path).read_text() == bad, "%s: the download is not the journal kept" % what)
+            os.remove(path)
+            run.wait_notice("Журнал скачан")
+        else:
+            run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+            run.d.switch_to.alert.accept()
+            run.wait_notice("Журнал удалён из браузера")
+        check(run.d.execute_script(KEPT_ASIDE) == [], "%s: the journal is still kept after the %s" % (what, choice))
+        run.d.refresh()
+        run.wait_input(1)
+        check(run.notice() == "", "%s: after the %s the page says %r" % (what, choice, run.notice()))
+        run.type("n")
+        run.wait_input(2)
+
+
+def case_seed(run):
+    """An address asking for another seed than the reign in the browser goes
+    on with that reign, says so, and offers a new reign with the asked seed,
+    the one it replaces kept aside."""
+    seed, words, held = into_first_year(run)
+    other = str(int(seed) + 1)
+    run.open("?seed=%s&no" % other)
+    run.wait_notice("В браузере идёт партия с начальным числом %s, а не %s" % (seed, other))
+    run.wait_input(1)
+    check(run.stored() == held, "the address changed the journal: %r" % run.stored())
+    run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+    s = run.wait_input(0)
+    check("1. Новая Игра." in s["rows"][10], "the new reign shows %r" % s["rows"][10])
+    check("\nseed %s\n" % other in run.stored(), "the new reign's journal holds %r" % run.stored())
+    run.wait_notice("В браузере хранится ещё один журнал: партия с начальным числом %s" % seed)
+    kept = run.d.execute_script(KEPT_ASIDE)
+    check([k[1] for k in kept] == [held], "the browser keeps aside %r" % kept)
+
+
+def case_storage_off(run):
+    """With site storage blocked the game plays, saying that the reign
+    cannot be kept; ?plain too."""
+    run.d.quit()
+    run.d = browser(os.path.join(run.work, "blocked"), site_data=False)
+    run.open("?help")
+    refused = run.d.execute_script("try { localStorage.length; return 'open'; } catch (e) { return e.name; }")
+    check(refused == "SecurityError", "the browser's storage is %r, not blocked" % refused)
+    seed, words, _ = run.transcript("reign_five_years")
+    for plain in [False, True]:
+        run.open(address(seed, words) + ("&plain" if plain else ""))
+        run.wait_notice("В этом браузере партию не сохранить")
+        run.wait_input(0)
+        # Nothing is stored, so nothing counts the inputs: the screens tell.
+        for key, shown in [("1", "Состояние Ваших дел"), ("n", "Желаете сами распределить"),
+                           ("n", "Норма продуктов")]:
+            if plain:
+                run.d.find_element(By.ID, "line").send_keys(key)
+            else:
+                run.type(key)
+            wait_for(shown, lambda: shown in (run.d.find_element(By.ID, "log").get_attribute("textContent")
+                                              if plain else "".join(run.screen()["rows"])))
+
+
+NUMBER_LINE = "Сколько даете на бал"
+
+
+def case_typed(run):
+    """A number half typed is back in its line after a reload, on the screen
+    and in ?plain, and the game takes it whole."""
+    seed, words, _ = run.transcript("reign_five_years")
+    for plain in [False, True]:
+        on_origin(run)
+        run.d.execute_script("localStorage.clear()")
+        run.open(address(seed, words) + ("&plain" if plain else ""))
+        field = "line" if plain else "keys"
+        for n, key in enumerate("1nnyy"):
+            run.wait_input(n)
+            run.d.find_element(By.ID, field).send_keys(key)
+        check(run.wait_input(5)["waiting"] == "line", "the game does not ask for a number")
+        run.d.find_element(By.ID, field).send_keys("12", Keys.BACKSPACE, "5 7")
+
+        def shown():
+            if plain:
+                return run.d.find_element(By.ID, "line").get_attribute("value")
+            s = run.screen()
+            return s["rows"][s["cursor"][0] - 1].rstrip() if s["cursor"] else ""
+        typed = wait_for("the number typed", lambda: (lambda t: t if t.endswith("15 7") else None)(shown()))
+        check(plain or NUMBER_LINE in typed, "the number line shows %r" % typed)
+        run.d.refresh()
+        run.wait_input(5)
+        wait_for("the number back in its line", lambda: shown() == typed)
+        run.d.find_element(By.ID, field).send_keys(Keys.ENTER)
+        run.wait_input(6)
+        check(run.stored().endswith("\nl 15 7\n"), "the journal holds %r" % run.stored()[-40:])
+        run.d.refresh()
+        run.wait_input(6)
+        check(run.d.execute_script("return localStorage.getItem('korolevstvo.typed')") is None,
+              "what was typed is still kept after the number was taken")
+
+
+FILL_STORAGE = """
+let n = 0;
+for (let size = 1 << 20; size >= 1; size >>= 1)
+    for (;;) {
+        try {
+            localStorage.setItem("fill." + n, "x".repeat(size));
+            ++n;
+        } catch (e) {
+            break;
+        }
+    }
+// The last character of room taken too.
+const last = "fill." + (n - 1);
+try {
+    for (;;) localStorage.setItem(last, localStorage.getItem(last) + "x");
+} catch (e) {
+    return n;
+}
+"""
+
+
+def case_full(run):
+    """A move the full storage has no room for is not played: the page says
+    what to do, the journal downloads with it, and the game goes on by itself
+    once there is room."""
+    seed, words, held = into_first_year(run)
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
+    run.type("n")
+    said = run.wait_notice("Хранилище браузера для этой страницы полно")
+    check("Скачайте журнал" in said and "продолжится сама" in said, "the page says %r" % said)
+    time.sleep(0.5)
+    check(run.screen()["inputs"] == 1 and run.stored() == held, "the move was played without its journal")
+    check(run.downloaded().decode() == held + "k 110\n", "the download lacks the move")
+    run.d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('fill.')) localStorage.removeItem(k)")
+    run.wait_input(2)
+    check(run.notice() == "", "with room again the page says %r" % run.notice())
+    check(run.stored() == held + "k 110\n", "the journal holds %r" % run.stored())
+    run.type("n")
+    run.wait_input(3)
 
 
 def case_download(run):
@@ -483,6 +697,10 @@ def case_replay(run):
     got = run.wait_notice("korolevstvo:")
     check(got == want, "the page says %r, the terminal %r" % (got, want))
     run.wait_input(1)
+    # A file refused is forgotten: a reload says nothing of it.
+    run.d.refresh()
+    run.wait_input(1)
+    check(run.notice() == "", "after a reload the page still says %r" % run.notice())
 
     # The replay's keys are the terminal's: q ends a replay of fifty years
     # long before its end, and the page is back in the player's reign.
@@ -634,7 +852,7 @@ def case_address(run):
     for query, args in [("?seed=abc", ["--seed=abc"]), ("?seed=", ["--seed="]),
                         ("?seed=4294967296&no", ["--seed=4294967296", "no"]),
                         ("?foo", ["--foo"]), ("?plain=1", ["--plain=1"]),
-                        ("?seed=%D0%B6", ["--seed=ж"])]:
+                        ("?seed=%D0%B6", ["--seed=ж"]), ("?seed=+5", ["--seed=+5"])]:
         want = cli(run, args).stderr.decode().split("\n")[0]
         run.open(query)
         got = run.wait_notice("korolevstvo:").split("\n")[0]
@@ -669,7 +887,8 @@ def case_colours(run):
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours,
-         "offline": case_offline}
+         "offline": case_offline, "kept": case_kept, "seed": case_seed,
+         "storage_off": case_storage_off, "typed": case_typed, "full": case_full}
 
 
 def main():
