@@ -95,10 +95,13 @@ def check(cond, what):
 class Site:
     """The site on a local server, on a port of its own."""
 
-    def __init__(self, root):
+    def __init__(self, root, shared=False):
+        """shared: every file sent for any origin to read (Access-Control-Allow-Origin),
+        as many static hosts send them."""
         handler = functools.partial(Quiet, directory=root)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.gone = False
+        self.server.shared = shared
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
@@ -124,6 +127,11 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
             self.close_connection = True
             return
         super().do_GET()
+
+    def end_headers(self):
+        if self.server.shared:
+            self.send_header("Access-Control-Allow-Origin", "*")
+        super().end_headers()
 
     def log_message(self, *args):
         pass
@@ -531,16 +539,13 @@ def case_seed(run):
 
 
 def case_storage_off(run):
-    """With site storage blocked the game plays, saying that the reign
+    """With site storage blocked, or in a frame sandboxed without its origin
+    (no storage, no lock, no worker), the game plays, saying that the reign
     cannot be kept; ?plain too."""
-    run.d.quit()
-    run.d = browser(os.path.join(run.work, "blocked"), site_data=False)
-    run.open("?help")
-    refused = run.d.execute_script("try { localStorage.length; return 'open'; } catch (e) { return e.name; }")
-    check(refused == "SecurityError", "the browser's storage is %r, not blocked" % refused)
     seed, words, _ = run.transcript("reign_five_years")
-    for plain in [False, True]:
-        run.open(address(seed, words) + ("&plain" if plain else ""))
+    storage = "try { localStorage.length; return 'open'; } catch (e) { return e.name; }"
+
+    def plays(plain):
         run.wait_notice("В этом браузере партию не сохранить")
         run.wait_input(0)
         # Nothing is stored, so nothing counts the inputs: the screens tell.
@@ -552,6 +557,30 @@ def case_storage_off(run):
                 run.type(key)
             wait_for(shown, lambda: shown in (run.d.find_element(By.ID, "log").get_attribute("textContent")
                                               if plain else "".join(run.screen()["rows"])))
+
+    root = os.path.join(run.work, "site")
+    shutil.copytree(run.opts.site, root)
+    for plain in [False, True]:
+        page = address(seed, words) + ("&plain" if plain else "")
+        pathlib.Path(root, "frame.html").write_text(
+            '<!DOCTYPE html><iframe sandbox="allow-scripts" src="index.html%s" width="1200" height="700"></iframe>' % page)
+        run.site.close()
+        run.site = Site(root, shared=True)
+        run.open("frame.html")
+        run.d.switch_to.frame(0)
+        wait_for("the page in the frame", lambda: run.d.execute_script("return document.getElementById('notice') !== null"))
+        check(run.d.execute_script(storage) == "SecurityError", "the sandboxed frame has storage")
+        plays(plain)
+        run.d.switch_to.default_content()
+
+    run.d.quit()
+    run.d = browser(os.path.join(run.work, "blocked"), site_data=False)
+    run.open("?help")
+    refused = run.d.execute_script(storage)
+    check(refused == "SecurityError", "the browser's storage is %r, not blocked" % refused)
+    for plain in [False, True]:
+        run.open(address(seed, words) + ("&plain" if plain else ""))
+        plays(plain)
 
 
 NUMBER_LINE = "Сколько даете на бал"
