@@ -17,10 +17,6 @@ EM_JS(int, page_journal_store, (const char* text, int len),
       { return Module.page.journalStore(UTF8ToString(text, len)) ? 1 : 0; });
 EM_JS(void, page_journal_inputs, (int n), { Module.page.journalInputs(n); });
 
-}  // namespace
-
-namespace {
-
 constexpr int STORED = 1;
 constexpr int FULL = 2;
 
