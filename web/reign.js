@@ -53,11 +53,10 @@ export function setUpReign(run) {
     // A journal kept aside, offered one at a time as the reign begins, when
     // nothing else is said, or in place of what is (force); false when none.
     run.offerAside = (force) => {
-        const first = keptAside(local).find((e) => readAside(local, e.key) !== "");
+        const first = keptAside(local).find((e) => e.why && readAside(local, e.key) !== "");
         if (!first || (!force && notices.text())) return false;
         notices.show(
-            "В браузере хранится ещё один журнал: " + (first.why || "прежняя партия") + ".",
-            asideOffer(run, first.key));
+            "В браузере хранится ещё один журнал (" + first.why + "):", asideOffer(run, first.key));
         return true;
     };
     run.reignBegun = () => run.offerAside(false);
@@ -72,7 +71,8 @@ export function setUpReign(run) {
                 notices.show(text, downloadLink(run.stood, "Скачать прежний журнал"));
             } else {
                 notices.show(
-                    text + " Журнал сохранён в браузере рядом с новой партией:",
+                    text + "\nЖурнал сохранён в браузере рядом с новой партией, пока вы его " +
+                        "не скачаете или не удалите:",
                     asideOffer(run, key));
             }
         } else if (kind === "replayRefused") {

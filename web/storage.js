@@ -7,8 +7,10 @@
 // (korolevstvo.journal.1, .2, ...) listed in a small index
 // (korolevstvo.journals: [{key, why}], the oldest first); a number half typed
 // when the page was left (korolevstvo.typed). Nothing in it is overwritten
-// unasked: a journal the page cannot take up is kept aside until the player
-// downloads it or drops it.
+// unasked: a journal the page cannot take up, or a reign the player sets
+// aside for another seed, is kept aside with why, and offered at each load
+// until the player downloads it or drops it; an entry without why is a reign
+// kept for the player's own list.
 
 const STORED = "korolevstvo.journal";  // localStorage: the reign's journal
 const INDEX = "korolevstvo.journals";  // localStorage: the journals kept aside
@@ -258,7 +260,7 @@ function readIndex(storage) {
     }
 }
 
-// The journals kept aside, the oldest first: [{key, why}].
+// The journals kept aside, the oldest first: [{key, why}] (why may be absent).
 export function keptAside(storage) {
     return storage ? readIndex(storage) : [];
 }

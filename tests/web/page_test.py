@@ -499,7 +499,7 @@ def case_kept(run):
 
         run.d.refresh()
         run.wait_input(1)
-        said = run.wait_notice("В браузере хранится ещё один журнал: korolevstvo: журнал в браузере")
+        run.wait_notice("В браузере хранится ещё один журнал (korolevstvo: журнал в браузере")
         if choice == "download":
             run.d.find_element(By.CSS_SELECTOR, "#notice a").click()
             path = os.path.join(run.downloads, "korolevstvo.journal")
@@ -533,7 +533,7 @@ def case_seed(run):
     s = run.wait_input(0)
     check("1. Новая Игра." in s["rows"][10], "the new reign shows %r" % s["rows"][10])
     check("\nseed %s\n" % other in run.stored(), "the new reign's journal holds %r" % run.stored())
-    run.wait_notice("В браузере хранится ещё один журнал: партия с начальным числом %s" % seed)
+    run.wait_notice("В браузере хранится ещё один журнал (партия с начальным числом %s" % seed)
     kept = run.d.execute_script(KEPT_ASIDE)
     check([k[1] for k in kept] == [held], "the browser keeps aside %r" % kept)
 
