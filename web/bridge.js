@@ -88,9 +88,12 @@ export function makeBridge(run) {
             run.reignBegun();
         },
         // Whether this tab may take up the reign the browser holds, and the
-        // wait until it may (the page says why meanwhile).
+        // wait until it may (the page says why meanwhile); the journal is read
+        // as the game takes it up.
         reignHeld() {
-            return journal.reignHeld();
+            if (!journal.reignHeld()) return false;
+            run.readStored();
+            return true;
         },
         waitReign() {
             return run.waitReign();

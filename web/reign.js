@@ -22,8 +22,7 @@ function seedOf(text) {
 
 // The download of a journal kept aside and the choice to drop it: either
 // takes it out of the browser.
-function asideOffer(run, key) {
-    const storage = run.journal.storage;
+function asideOffer(run, storage, key) {
     const span = document.createElement("span");
     const gone = (text) => {
         if (!run.offerAside(true)) run.notices.show(text);
@@ -56,7 +55,8 @@ export function setUpReign(run) {
         const first = keptAside(local).find((e) => e.why && readAside(local, e.key) !== "");
         if (!first || (!force && notices.text())) return false;
         notices.show(
-            "В браузере хранится ещё один журнал (" + first.why + "):", asideOffer(run, first.key));
+            "В браузере хранится ещё один журнал (" + first.why + "):",
+            asideOffer(run, local, first.key));
         return true;
     };
     run.reignBegun = () => run.offerAside(false);
@@ -73,7 +73,7 @@ export function setUpReign(run) {
                 notices.show(
                     text + "\nЖурнал сохранён в браузере рядом с новой партией, пока вы его " +
                         "не скачаете или не удалите:",
-                    asideOffer(run, key));
+                    asideOffer(run, local, key));
             }
         } else if (kind === "replayRefused") {
             run.forgetReplay();

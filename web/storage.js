@@ -174,7 +174,9 @@ export class Journal {
         if (!replaying) this.stopped = true;
     }
 
+    // No lock, no reign: the stored journal is neither read nor written.
     off() {
+        this.storage = null;
         this.holding = "off";
         this.stopped = false;
         this.woken();
