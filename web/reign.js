@@ -24,8 +24,12 @@ function seedOf(text) {
 // takes it out of the browser.
 function asideOffer(run, storage, key) {
     const span = document.createElement("span");
+    // Still full: the page goes on saying so; otherwise the next one kept.
     const gone = (text) => {
-        if (!run.offerAside(true)) run.notices.show(text);
+        if (run.journal.full)
+            run.storageFull(true);
+        else if (!run.offerAside(true))
+            run.notices.show(text);
     };
     const down = downloadLink(readAside(storage, key), "Скачать его");
     down.addEventListener("click", () => {
@@ -121,11 +125,19 @@ export function setUpReign(run) {
         if (state === "denied" && waitingReign) elsewhere();
     };
 
+    // With a journal kept aside, the room it takes is offered at once.
     run.storageFull = (full) => {
-        if (full)
-            notices.show(FULL);
-        else if (notices.text() === FULL)
+        if (full) {
+            const first = keptAside(local).find((e) => readAside(local, e.key) !== "");
+            if (first)
+                notices.show(
+                    FULL + "\nОтложенный журнал" + (first.why ? " (" + first.why + ")" : "") + ":",
+                    asideOffer(run, local, first.key));
+            else
+                notices.show(FULL);
+        } else if (notices.text().startsWith(FULL)) {
             notices.hide();
+        }
     };
 
     // A number half typed: its keys kept as the game takes them (or the plain

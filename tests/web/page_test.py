@@ -657,8 +657,22 @@ def case_full(run):
     run.wait_input(2)
     check(run.notice() == "", "with room again the page says %r" % run.notice())
     check(run.stored() == held + "k 110\n", "the journal holds %r" % run.stored())
+
+    # A journal kept aside is offered to make room: dropped, the game goes on.
+    run.d.execute_script("""
+        localStorage.setItem("korolevstvo.journal.1", "x".repeat(100000));
+        localStorage.setItem("korolevstvo.journals", '[{"key": "korolevstvo.journal.1", "why": "старый"}]');""")
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
     run.type("n")
+    said = run.wait_notice("Хранилище браузера для этой страницы полно")
+    check("\nОтложенный журнал (старый):" in said, "the page does not offer the journal kept aside: %r" % said)
+    run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+    run.d.switch_to.alert.accept()
     run.wait_input(3)
+    check(run.stored() == held + "k 110\nk 110\n", "the journal holds %r" % run.stored())
+    run.d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('fill.')) localStorage.removeItem(k)")
+    run.type("n")
+    run.wait_input(4)
 
 
 def case_download(run):
