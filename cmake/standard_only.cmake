@@ -18,7 +18,7 @@ set(KOROLEVSTVO_STANDARD_HEADERS
 
 # The project's folders that stand on a platform.
 set(KOROLEVSTVO_PLATFORM_FOLDERS console/terminal console/plain console/posix console/journal
-  console/web)
+  console/chronicle console/web)
 
 # korolevstvo_standard_only(target [ALLOW folder...]): the folders after ALLOW
 # are the target's own, whose headers it may include though the folder holds
