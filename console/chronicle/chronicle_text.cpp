@@ -27,11 +27,12 @@ std::string roubles(int32_t n) {
 std::string war(Befell cause, bool won) {
     switch (cause) {
         case Befell::WAR_BY_OFFENCE:
-            return won ? "победа над обиженным соседом" : "поражение от обиженного соседа";
+            return won ? "война с обиженным соседом: победа"
+                       : "война с обиженным соседом: поражение";
         case Befell::WAR_BY_WEAKNESS:
-            return won ? "победа над напавшими соседями" : "поражение от напавших соседей";
+            return won ? "война с соседями: победа" : "война с соседями: поражение";
         case Befell::WAR_DECLARED:
-            return won ? "победа в объявленной войне" : "поражение в объявленной войне";
+            return won ? "объявленная война: победа" : "объявленная война: поражение";
         default:
             return won ? "война выиграна" : "война проиграна";
     }
@@ -48,19 +49,19 @@ std::vector<std::string> year_words(const ChronicleYear& y) {
                 out.push_back("блокада");
                 break;
             case Befell::CARAVAN_SENT:
-                out.push_back("караван ушёл с " + roubles(n));
+                out.push_back("караван ушёл: " + roubles(n));
                 break;
             case Befell::CARAVAN_ROBBED:
-                out.push_back("караван ограблен на " + roubles(n));
+                out.push_back("караван ограблен: " + roubles(n));
                 break;
             case Befell::CARAVAN_LOST:
                 out.push_back("караван разграблен дочиста");
                 break;
             case Befell::CARAVAN_BACK:
-                out.push_back("караван привёз " + roubles(n));
+                out.push_back("караван вернулся: " + roubles(n));
                 break;
             case Befell::TEMPLE_GIFT:
-                out.push_back("на храм " + roubles(n));
+                out.push_back("на храм: " + roubles(n));
                 break;
             case Befell::TEMPLES_RAISED:
                 out.push_back(n == 1 ? std::string("воздвигнут храм")
@@ -79,19 +80,19 @@ std::vector<std::string> year_words(const ChronicleYear& y) {
                 cause = Befell::WAR_WON;
                 break;
             case Befell::VIZIER_FLED:
-                out.push_back("визирь бежал с " + roubles(n));
+                out.push_back("визирь бежал: " + roubles(n));
                 break;
             case Befell::VIZIER_CAUGHT:
-                out.push_back("визирь пойман, возвращено " + roubles(n));
+                out.push_back("визирь пойман: " + roubles(n));
                 break;
             case Befell::INHERITANCE:
                 out.push_back("наследство");
                 break;
             case Befell::MARRIED:
-                out.push_back("свадьба с дочерью соседа");
+                out.push_back("свадьба");
                 break;
             case Befell::BRIDE_REFUSED:
-                out.push_back("отказ дочери соседа");
+                out.push_back("отказ невесте");
                 break;
             case Befell::SON_BORN:
                 out.push_back("родился сын");
@@ -100,19 +101,19 @@ std::vector<std::string> year_words(const ChronicleYear& y) {
                 out.push_back("умерла королева");
                 break;
             case Befell::CURED_BY_DOCTOR:
-                out.push_back("болезнь, вылечен лекарем");
+                out.push_back("болезнь: вылечил лекарь");
                 break;
             case Befell::CURED_BY_ITSELF:
-                out.push_back("болезнь прошла сама");
+                out.push_back("болезнь: прошла сама");
                 break;
             case Befell::CURED_BY_SHAMAN:
-                out.push_back("при смерти, спасён шаманом");
+                out.push_back("болезнь: спас шаман");
                 break;
             case Befell::CURED_BY_MIRACLE:
-                out.push_back("при смерти, исцелён чудом");
+                out.push_back("болезнь: исцеление чудом");
                 break;
             case Befell::KING_DIED:
-                out.push_back("король умер от болезни");
+                out.push_back("болезнь: король умер");
                 break;
             case Befell::REVOLUTION:
                 out.push_back("революция");
@@ -150,6 +151,31 @@ std::vector<std::string> wrapped(std::string_view text, int width) {
     return lines;
 }
 
+// A year's phrases laid out in lines of at most width columns, each phrase
+// kept whole on a line where it fits, its words wrapped where it does not.
+std::vector<std::string> phrases_wrapped(const std::vector<std::string>& phrases, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    int used = 0;
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        const std::string p = phrases[i] + (i + 1 < phrases.size() ? ";" : "");
+        const int w = text_columns(p);
+        if (!line.empty() && used + 1 + w <= width) {
+            line += " " + p;
+            used += 1 + w;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        std::vector<std::string> cut = wrapped(p, width);
+        line = cut.back();
+        used = text_columns(line);
+        cut.pop_back();
+        lines.insert(lines.end(), cut.begin(), cut.end());
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 void put_wrapped(std::string& out, std::string_view text, int width) {
     for (const std::string& l : wrapped(text, width)) out += l + "\n";
 }
@@ -162,7 +188,7 @@ std::string padded_left(const std::string& s, int width) {
 // The heads of the table's columns; the first is the year's.
 const char* const HEADS[1 + HOLDINGS] = {"Год",   "Казна",     "Золото", "Земля",
                                          "Зерно", "Крестьяне", "Гвардия"};
-constexpr int GAP = 2;
+constexpr int GAP = 1;
 // Fewer columns than this left for the events, and they go under the numbers.
 constexpr int EVENTS_MIN = 20;
 
@@ -181,11 +207,13 @@ void put_reign(std::string& out, const ChronicleReign& r, int width) {
 
     int numbers = 0;
     for (const int c : cols) numbers += c + GAP;
+    numbers += 1;  // two blanks before the events
     const bool beside = width - numbers >= EVENTS_MIN;
     const int events_at = beside ? numbers : GAP * 3;
     const int events_width = width - events_at;
 
-    auto row = [&](const std::string& first, const ChronicleHoldings* h, const std::string& words) {
+    auto row = [&](const std::string& first, const ChronicleHoldings* h,
+                   const std::vector<std::string>& words) {
         std::string line = padded_left(first, cols[0]);
         for (int k = 0; k < HOLDINGS; ++k)
             line +=
@@ -194,10 +222,10 @@ void put_reign(std::string& out, const ChronicleReign& r, int width) {
             out += line + "\n";
             return;
         }
-        const std::vector<std::string> lines = wrapped(words, events_width);
+        const std::vector<std::string> lines = phrases_wrapped(words, events_width);
         std::size_t i = 0;
         if (beside) {
-            out += line + std::string(GAP, ' ') + lines[0] + "\n";
+            out += line + "  " + lines[0] + "\n";
             i = 1;
         } else {
             out += line + "\n";
@@ -206,14 +234,12 @@ void put_reign(std::string& out, const ChronicleReign& r, int width) {
             out += std::string(static_cast<std::size_t>(events_at), ' ') + lines[i] + "\n";
     };
 
-    row(HEADS[0], nullptr, beside ? "Что было" : "");
+    row(HEADS[0], nullptr,
+        beside ? std::vector<std::string>{"Что было"} : std::vector<std::string>{});
     for (std::size_t i = 0; i < r.years.size(); ++i) {
-        std::string words;
-        for (const std::string& w : year_words(r.years[i]))
-            words += (words.empty() ? "" : "; ") + w;
-        row(num(static_cast<int32_t>(i + 1)), &r.years[i].holdings, words);
+        row(num(static_cast<int32_t>(i + 1)), &r.years[i].holdings, year_words(r.years[i]));
     }
-    if (r.finished()) row("Итог", &r.final_holdings, "");
+    if (r.finished()) row("Итог", &r.final_holdings, {});
     out += "\n";
     if (r.finished()) {
         put_wrapped(out, "Правление окончено: " + reign_ending(r.end) + ".", width);
