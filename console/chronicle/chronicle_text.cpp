@@ -27,8 +27,7 @@ std::string roubles(int32_t n) {
 std::string war(Befell cause, bool won) {
     switch (cause) {
         case Befell::WAR_BY_OFFENCE:
-            return won ? "война с обиженным соседом: победа"
-                       : "война с обиженным соседом: поражение";
+            return won ? "война за отказ невесте: победа" : "война за отказ невесте: поражение";
         case Befell::WAR_BY_WEAKNESS:
             return won ? "война с соседями: победа" : "война с соседями: поражение";
         case Befell::WAR_DECLARED:
@@ -266,8 +265,11 @@ std::string summary(const ChronicleReign& r) {
 std::string chronicle_text(const Chronicle& c, const ChronicleSource& from, int width) {
     std::string out = "Летопись королевства\n";
     std::string about = "Журнал «" + from.file + "»";
-    if (!from.date.empty()) about += ", записан " + from.date;
-    about += "; начальное число " + std::to_string(c.seed) + ".";
+    // The date and the seed each stay on one line with their words.
+    std::string date = from.date;
+    std::replace(date.begin(), date.end(), ' ', KEEP);
+    if (!date.empty()) about += ", записан" + std::string(1, KEEP) + date;
+    about += "; начальное" + std::string(1, KEEP) + "число" + KEEP + std::to_string(c.seed) + ".";
     put_wrapped(out, about, width);
 
     std::vector<const ChronicleReign*> reigns;
