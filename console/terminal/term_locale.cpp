@@ -33,8 +33,14 @@ std::string in_locale_charset(std::string_view utf8) {
     for (const char32_t ch : utf8_decode(utf8)) {
         std::size_t n = std::wcrtomb(mb, static_cast<wchar_t>(ch), &st);
         if (n == static_cast<std::size_t>(-1)) {
+            // The dashes and quotes of the project's own texts, where the
+            // set lacks them, as a typewriter wrote them.
+            char32_t stand_in = ascii_fallback(ch);
+            if (ch == U'—' || ch == U'–') stand_in = U'-';
+            if (ch == U'«' || ch == U'»') stand_in = U'"';
+            if (ch == U'…') stand_in = U'.';
             st = std::mbstate_t{};
-            n = std::wcrtomb(mb, static_cast<wchar_t>(ascii_fallback(ch)), &st);
+            n = std::wcrtomb(mb, static_cast<wchar_t>(stand_in), &st);
         }
         if (n != static_cast<std::size_t>(-1)) out.append(mb, n);
     }
