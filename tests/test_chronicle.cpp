@@ -215,6 +215,10 @@ TEST(Chronicle, ToldAsTheKeptChronicleHasIt) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, read_file(source("chronicles/" + m.name + ".txt")));
+        // No control byte but the line feed reaches the terminal.
+        EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(),
+                                [](char ch) { return ch != '\n' && ch >= 0 && ch < 0x20; }),
+                  0);
         // Every line fits an 80-column terminal with a column to spare.
         std::size_t from = 0;
         for (std::size_t to; (to = r.out.find('\n', from)) != std::string::npos; from = to + 1)

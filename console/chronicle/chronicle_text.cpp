@@ -172,6 +172,7 @@ std::vector<std::string> phrases_wrapped(const std::vector<std::string>& phrases
         lines.insert(lines.end(), cut.begin(), cut.end());
     }
     if (!line.empty()) lines.push_back(line);
+    for (std::string& l : lines) std::replace(l.begin(), l.end(), KEEP, ' ');
     return lines;
 }
 
