@@ -66,7 +66,8 @@ void corpus_reign(const std::string& name, uint32_t* seed, std::string* input) {
 }
 
 // The journals of the table: the transcripts' inputs recorded, a reign of
-// fifty years, the same cut short within a year, and one written in format 1.
+// fifty years, two games in one run, the fifty years cut short within a
+// year, and one written in format 1.
 struct Made {
     std::string name;  // the journal's file, and its kept chronicle's name
     std::string path;
@@ -84,8 +85,10 @@ std::vector<Made> table_of_journals(const TempDir& dir) {
     std::string input;
     corpus_reign("fifty-years", &seed, &input);
     made.push_back({"fifty_years", recorded(dir, "fifty_years.journal", seed, input)});
+    corpus_reign("two-games-and-rules", &seed, &input);
+    made.push_back({"two_games", recorded(dir, "two_games.journal", seed, input)});
     // Cut within its twelfth year: a run stopped there, its journal unfinished.
-    const std::string whole = read_file(made.back().path);
+    const std::string whole = read_file(dir.file("fifty_years.journal"));
     std::size_t at = 0;
     for (int lines = 0; lines < 160; ++lines) at = whole.find('\n', at) + 1;
     write_file(dir.file("unfinished.journal"), whole.substr(0, at));
