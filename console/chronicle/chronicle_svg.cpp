@@ -199,6 +199,46 @@ std::string description(const ChronicleReign& r, uint32_t seed) {
     return d;
 }
 
+// The look of each kind of mark, as presentation attributes rather than a
+// style sheet: a page whose policy allows no inline style draws them all the
+// same, and so does any program that reads SVG without CSS.
+std::string styled(const std::string& svg) {
+    struct Look {
+        const char* kind;
+        const char* attributes;
+    };
+    static const Look looks[] = {
+        {"heading", "font-size=\"18\" font-weight=\"bold\""},
+        {"sub", "font-size=\"13\""},
+        {"name", "font-size=\"13\" font-weight=\"bold\""},
+        {"scale", "text-anchor=\"end\" font-size=\"11\""},
+        {"year", "text-anchor=\"middle\" font-size=\"11\""},
+        {"last", "font-size=\"11\""},
+        {"frame", "fill=\"none\" stroke=\"#000\" stroke-width=\"1\""},
+        {"grid", "stroke=\"#bbb\" stroke-width=\"0.5\""},
+        {"war", "fill=\"#d6d6d6\""},
+        {"blockade", "fill=\"url(#hatch)\""},
+        {"revolution", "stroke=\"#000\" stroke-width=\"3\""},
+        {"series", "fill=\"none\" stroke=\"#000\" stroke-width=\"2\" stroke-linejoin=\"round\""},
+        {"dot", "fill=\"#000\""},
+    };
+    std::string out;
+    out.reserve(svg.size() * 2);
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t c = svg.find(" class=\"", at);
+        if (c == std::string::npos) break;
+        const std::size_t start = c + 8, end = svg.find('"', start);
+        out.append(svg, at, end + 1 - at);
+        const std::string_view kind(svg.data() + start, end - start);
+        for (const Look& l : looks)
+            if (kind == l.kind) out += std::string(" ") + l.attributes;
+        at = end + 1;
+    }
+    out.append(svg, at, std::string::npos);
+    return out;
+}
+
 }  // namespace
 
 std::string chronicle_svg(const ChronicleReign& r, uint32_t seed) {
@@ -219,7 +259,8 @@ std::string chronicle_svg(const ChronicleReign& r, uint32_t seed) {
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(WIDTH) +
            "\" height=\"" + std::to_string(HEIGHT) + "\" viewBox=\"0 0 " + std::to_string(WIDTH) +
            " " + std::to_string(HEIGHT) +
-           "\" role=\"img\" aria-labelledby=\"chart-title chart-desc\" data-years=\"" +
+           "\" role=\"img\" aria-labelledby=\"chart-title chart-desc\" font-family=\"DejaVu Sans, "
+           "Verdana, sans-serif\" font-size=\"12\" data-years=\"" +
            std::to_string(n) + "\">\n";
     out += "<title id=\"chart-title\">" + escaped(title) + "</title>\n";
     out += "<desc id=\"chart-desc\">" + escaped(description(r, seed)) + "</desc>\n";
@@ -228,22 +269,7 @@ std::string chronicle_svg(const ChronicleReign& r, uint32_t seed) {
         "<pattern id=\"hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
         "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
         "stroke=\"#777\" stroke-width=\"1.5\"/></pattern>\n"
-        "<style>\n"
-        "text{font-family:'DejaVu Sans',Verdana,sans-serif;font-size:12px;fill:#000}\n"
-        ".heading{font-size:18px;font-weight:bold}\n"
-        ".sub{font-size:13px}\n"
-        ".name{font-size:13px;font-weight:bold}\n"
-        ".scale{text-anchor:end;font-size:11px}\n"
-        ".year{text-anchor:middle;font-size:11px}\n"
-        ".last{font-size:11px}\n"
-        ".frame{fill:none;stroke:#000;stroke-width:1}\n"
-        ".grid{stroke:#bbb;stroke-width:0.5}\n"
-        ".war{fill:#d6d6d6}\n"
-        ".blockade{fill:url(#hatch)}\n"
-        ".revolution{stroke:#000;stroke-width:3}\n"
-        ".series{fill:none;stroke:#000;stroke-width:2;stroke-linejoin:round}\n"
-        ".dot{fill:#000}\n"
-        "</style>\n"
+
         "</defs>\n";
     out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(WIDTH) + "\" height=\"" +
            std::to_string(HEIGHT) + "\" fill=\"#fff\"/>\n";
@@ -281,5 +307,5 @@ std::string chronicle_svg(const ChronicleReign& r, uint32_t seed) {
         panel(out, r, k, left, top);
     }
     out += "</svg>\n";
-    return out;
+    return styled(out);
 }
