@@ -17,6 +17,7 @@ import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -593,9 +594,68 @@ def case_colours(run):
     check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
 
 
+# The chronicle asked of a module of its own, as the page's list asks it: the
+# facts, the text and the chart of a journal, or its refusal.
+TELL = """
+const [journal, name, date, done] = arguments;
+import("./chronicle.js").then(async (m) => {
+  const tell = m.makeTeller(m.chronicleModule);
+  const r = await tell(journal, name, date);
+  const chart = r.ok && r.svg ? m.chartElement(r.svg) : null;
+  const series = chart ? [...chart.querySelectorAll("polyline.series")].map(
+      (p) => [p.getAttribute("data-holding"), p.getAttribute("points").trim().split(/\\s+/).length]) : [];
+  done({r: r, series: series, title: chart ? chart.querySelector("title").textContent : "",
+        desc: chart ? chart.querySelector("desc").textContent : ""});
+}, (e) => done({error: String(e)}));
+"""
+
+
+def case_chronicle(run):
+    """The game's chronicle of a journal in the page, from a module of the
+    game's own: the text --chronicle prints, the score of the reign's end
+    screen, a series a holding with a point a year; a journal --chronicle
+    refuses, refused in its words; and the reign on the screen untouched."""
+    seed, words, data = run.transcript("reign_five_years")
+    journal = run.record(seed, words, data, "five")
+    os.utime(journal, (1798718400, 1798718400))
+    want = subprocess.run([run.game, "--chronicle", "five.journal"], stdout=subprocess.PIPE,
+                          check=True, timeout=TIMEOUT, cwd=os.path.dirname(journal),
+                          env={"TZ": "UTC", "PATH": "/usr/bin:/bin"}).stdout.decode()
+    run.open(address(seed, words))
+    run.wait_input(0)
+    run.d.set_script_timeout(TIMEOUT)
+    text = pathlib.Path(journal).read_text()
+    got = run.d.execute_async_script(TELL, text, "five.journal", "31.12.2026 12:00")
+    check("error" not in got, "the chronicle's module: %s" % got.get("error"))
+    r = got["r"]
+    check(r["ok"] and r["years"] == 5 and r["finished"], "the chronicle: %r" % r)
+    end_screen = (pathlib.Path(run.opts.transcripts) / "reign_five_years.out").read_text()
+    score = int(re.search(r"Общая сумма Ваших очков: (\d+)", end_screen).group(1))
+    check(r["score"] == score, "the score %r, not the end screen's %d" % (r["score"], score))
+    same_text(r["text"], want, "the page's chronicle, against --chronicle,")
+    check(sorted(got["series"]) == sorted([[h, 5] for h in
+                                           ["money", "gold", "land", "grain", "peasants", "guards"]]),
+          "the chart's series: %r" % got["series"])
+    check(got["title"].startswith("Летопись королевства") and got["desc"], "the chart's title and description")
+
+    bad = "korolevstvo-journal 2\nrules 1\ngame 1.2.0\nseed 1\ntitle no\nk 49\nk 110\nk 121\nk 49\n"
+    pathlib.Path(run.work, "bad.journal").write_text(bad)
+    refused = cli(run, ["--chronicle", os.path.join(run.work, "bad.journal")]).stderr.decode()
+    got = run.d.execute_async_script(TELL, bad, os.path.join(run.work, "bad.journal"), "")
+    check(got["r"] == {"ok": False, "error": refused.rstrip("\n")},
+          "the refusal %r, not --chronicle's %r" % (got["r"], refused))
+
+    # The reign on the screen goes on as if nothing had been asked.
+    run.type("1")
+    run.wait_input(1)
+    check("Состояние Ваших дел на 1-й год правления." in "\n".join(run.screen()["rows"]),
+          "the reign's first year after the chronicles")
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
-         "plain": case_plain, "address": case_address, "colours": case_colours}
+         "plain": case_plain, "address": case_address, "colours": case_colours,
+         "chronicle": case_chronicle}
 
 
 def main():
