@@ -1195,13 +1195,96 @@ def case_chronicle(run):
           "the reign's first year after the chronicles")
 
 
+# The rows of «Летопись» as the page shows them, once the list is gathered.
+ANNALS_ROWS = """
+const note = document.getElementById("annals-note").textContent;
+if (note === "Летопись собирается…") return null;
+return [...document.querySelectorAll("#annals-list tbody tr")].map(
+    (tr) => [...tr.cells].slice(0, 5).map((td) => td.textContent));
+"""
+
+
+def open_annals(run):
+    """The list opened from the bar, once gathered: its rows' first five cells."""
+    run.d.find_element(By.ID, "chronicle").click()
+    rows = wait_for("the list of reigns", lambda: run.d.execute_script(ANNALS_ROWS))
+    return rows if rows != [] else []
+
+
+def annals_button(run, row, label):
+    cells = run.d.find_elements(By.CSS_SELECTOR, "#annals-list tbody tr")[row]
+    return next(b for b in cells.find_elements(By.TAG_NAME, "button") if b.text == label)
+
+
+def case_annals(run):
+    """reign_five_years played by its keys: «Летопись» lists it with the end
+    screen's score and verdict and draws its chart; after a reload (a new
+    reign) it stays in the list with its date, is replayed from there, and is
+    removed after a question. Where the storage is short, «Новая партия» says
+    so and the reign stays where it is."""
+    seed, words, data = run.transcript("reign_five_years")
+    journal = run.record(seed, words, data)
+    run.open(address(seed, words))
+    play_beside(run, run.terminal_screens(journal))
+    end_screen = (pathlib.Path(run.opts.transcripts) / "reign_five_years.out").read_text()
+    score = re.search(r"Общая сумма Ваших очков: (\d+)", end_screen).group(1)
+    verdict = re.search(r"\n(P\.S\. [^\n]*)", end_screen).group(1)
+    run.wait_notice("Игра окончена")
+
+    rows = open_annals(run)
+    check(rows == [["сейчас", seed, "5", score, verdict]], "the list: %r" % rows)
+    annals_button(run, 0, "График").click()
+    chart = wait_for("the chart", lambda: run.d.execute_script("""
+        const svg = document.querySelector("#annals-chart svg");
+        return svg && {title: svg.querySelector("title").textContent,
+                       series: [...svg.querySelectorAll("polyline.series")].map(
+                           (p) => p.getAttribute("points").trim().split(/\\s+/).length)};"""))
+    check(chart["series"] == [5] * 6, "the chart's series: %r" % chart["series"])
+    check(chart["title"] == "Летопись королевства: 5 лет правления, очки " + score,
+          "the chart's title: %r" % chart["title"])
+    run.d.find_element(By.ID, "annals-close").click()
+
+    # A new reign begins at the reload; the finished one stays in the list.
+    run.d.refresh()
+    run.wait_input(0)
+    check(run.stored().count("\n") == 5, "the new reign's journal: %r" % run.stored())
+    rows = open_annals(run)
+    check(len(rows) == 1 and rows[0][1:] == [seed, "5", score, verdict] and
+          re.fullmatch(r"\d\d\.\d\d\.\d{4} \d\d:\d\d", rows[0][0]), "the list after a new reign: %r" % rows)
+
+    # Replayed from the list: the page shows the record, then goes back.
+    annals_button(run, 0, "Показать").click()
+    wait_for("the replay", lambda: "Состояние Ваших дел" in "".join(run.screen()["rows"]))
+    run.d.get(run.site.base + address(seed, words))
+    run.wait_input(0)
+
+    # Removed after a question.
+    open_annals(run)
+    annals_button(run, 0, "Удалить").click()
+    run.d.switch_to.alert.accept()
+    wait_for("the list emptied", lambda: run.d.execute_script(
+        "return document.getElementById('annals-note').textContent") ==
+        "В этом браузере ещё нет ни одной партии.")
+    check(run.d.execute_script(KEPT_ASIDE) == [], "the reign is still kept")
+    run.d.find_element(By.ID, "annals-close").click()
+
+    # The storage short: «Новая партия» keeps the reign where it is and says so.
+    run.type("1")
+    run.wait_input(1)
+    held = run.stored()
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
+    run.d.find_element(By.ID, "new").click()
+    run.wait_notice("Места в браузере не хватает, чтобы сохранить партию в «Летописи»")
+    check(run.stored() == held, "the reign's journal changed: %r" % run.stored())
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours,
          "headers": case_headers, "flood": case_flood, "hostile": case_hostile,
          "offline": case_offline, "kept": case_kept, "seed": case_seed,
          "storage_off": case_storage_off, "typed": case_typed, "full": case_full,
-         "chronicle": case_chronicle}
+         "chronicle": case_chronicle, "annals": case_annals}
 
 
 def main():
