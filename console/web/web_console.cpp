@@ -9,17 +9,30 @@
 
 namespace {
 
-// The page's side of the console, in its script (web/page.js).
+// The page's side of the console, in its script (web/bridge.js names every call).
 EM_JS(void, page_draw, (const uint32_t* cells, int count, int col, int row),
       { Module.page.draw(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), col, row); });
 // The next input character already typed, or -2 when none is waiting.
 EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
 // A wait of at most ms milliseconds (ms < 0: as long as it takes); -3 when
 // nothing came.
-EM_ASYNC_JS(int, page_wait_input, (int kind, int ms),
-            { return await Module.page.waitInput(kind, ms); });
+EM_ASYNC_JS(int, page_wait_input, (const char* kind, int ms),
+            { return await Module.page.waitInput(UTF8ToString(kind), ms); });
 EM_JS(void, page_drop_input, (), { Module.page.dropInput(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.page.sleep(ms); });
+
+// What the game waits for, as the page names it.
+const char* wait_name(PageWait kind) {
+    switch (kind) {
+        case PageWait::NONE:
+            return "";
+        case PageWait::KEY:
+            return "key";
+        case PageWait::LINE:
+            return "line";
+    }
+    return "";
+}
 
 constexpr int NO_INPUT = -2;
 constexpr int TIMED_OUT = -3;
@@ -29,7 +42,7 @@ constexpr int TIMED_OUT = -3;
 int page_next_input(PageWait kind) {
     const int c = page_take_input();
     if (c != NO_INPUT) return c;
-    return page_wait_input(static_cast<int>(kind), -1);
+    return page_wait_input(wait_name(kind), -1);
 }
 
 WebConsole::WebConsole() : ScreenConsole(shows_in_one_cell) {}
@@ -80,7 +93,7 @@ int WebConsole::key_within(int ms) {
         if (c == NO_INPUT) {
             const double left = end - emscripten_get_now();
             if (left <= 0) return -1;
-            c = page_wait_input(static_cast<int>(PageWait::KEY), static_cast<int>(left) + 1);
+            c = page_wait_input(wait_name(PageWait::KEY), static_cast<int>(left) + 1);
             if (c == TIMED_OUT) return -1;
         }
         if (c < 0) {
