@@ -37,14 +37,15 @@ set(KOROLEVSTVO_CHRONICLE_FOLDERS ${KOROLEVSTVO_JOURNAL_FOLDERS} console/chronic
 set(KOROLEVSTVO_CHRONICLE_MODE_FOLDERS ${KOROLEVSTVO_PLATFORM_FOLDERS} console/journal console/plain
   console/terminal console/chronicle)
 
-# korolevstvo_check_includes(WHO who FOLDERS folder... FILES file... [STANDARD_ONLY]
-#                            [RESULT var]): checks the includes of the files.
+# korolevstvo_check_includes(WHO who FOLDERS folder... FILES file...
+#                            [STANDARD_ONLY bool] [RESULT var]): checks the
+# includes of the files.
 # A project header ("folder/name.h") must stand in one of the folders (the
-# folder itself, not one below it); with STANDARD_ONLY a system header
+# folder itself, not one below it); with STANDARD_ONLY true a system header
 # (<name>) must be the C++ standard library's. Stops the configure at the
 # first that is not, or with RESULT gives its message ("" when all are fine).
 function(korolevstvo_check_includes)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "STANDARD_ONLY" "WHO;RESULT" "FOLDERS;FILES")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "WHO;RESULT;STANDARD_ONLY" "FOLDERS;FILES")
   string(REPLACE ";" ", " allowed "${ARG_FOLDERS}")
   set(problem "")
   foreach(file ${ARG_FILES})
@@ -124,9 +125,6 @@ function(korolevstvo_layer target)
     list(APPEND files ${source} ${headers})
   endforeach()
   list(REMOVE_DUPLICATES files)
-  set(standard "")
-  if(ARG_STANDARD_ONLY)
-    set(standard STANDARD_ONLY)
-  endif()
-  korolevstvo_check_includes(WHO ${target} FOLDERS ${ARG_FOLDERS} FILES ${files} ${standard})
+  korolevstvo_check_includes(WHO ${target} FOLDERS ${ARG_FOLDERS} FILES ${files}
+                             STANDARD_ONLY ${ARG_STANDARD_ONLY})
 endfunction()
