@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -308,6 +309,8 @@ void hold(Holder* h, const std::string& file, const std::vector<int>& ignored, u
     ASSERT_EQ(pipe(ready), 0);
     h->pid = fork();
     if (h->pid == 0) {
+        // A game as the system names it, whom --take-over may end.
+        prctl(PR_SET_NAME, "korolevstvo");
         for (const int sig : ignored) signal(sig, SIG_IGN);
         const int fd = open(file.c_str(), O_RDWR);
         if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
@@ -414,6 +417,42 @@ TEST(JournalTerminal, AFrozenGameIsNamedAndTakenOver) {
         EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, plan.transcript);
     }
 
+    // A program that is not the game is never signalled: flock(1) holding
+    // the journal for its child.
+    {
+        SCOPED_TRACE("flock");
+        unlink(f.c_str());
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, part)
+                      .status,
+                  0);
+        Holder h;
+        h.pid = fork();
+        if (h.pid == 0) {
+            setpgid(0, 0);
+            execlp("flock", "flock", "-x", f.c_str(), "sleep", "100", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(h.pid, h.pid);
+        const int fd = open(f.c_str(), O_RDONLY);
+        int tries = 0;
+        while (flock(fd, LOCK_EX | LOCK_NB) == 0 && ++tries < 5000) {
+            flock(fd, LOCK_UN);
+            usleep(1000);
+        }
+        close(fd);
+        ASSERT_LT(tries, 5000);
+        const BinaryRun r = run_binary({"--resume", f, "--plain", "--take-over"}, rest);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("korolevstvo: " + f +
+                                  ": журнал держит не игра, а программа «flock» (процесс " +
+                                  std::to_string(h.pid) + ", запущенный ",
+                              0),
+                  0u)
+            << r.err;
+        EXPECT_EQ(kill(h.pid, 0), 0);  // left alone
+        kill(-h.pid, SIGKILL);
+    }
+
     // Another user's game is never ended (a holder of another user can only
     // be made by root).
     if (geteuid() == 0) {
@@ -510,4 +549,71 @@ TEST(JournalTerminal, TheReplaysKeysSteerIt) {
         EXPECT_EQ(p.unread_input(), "");
     }
     EXPECT_EQ(read_file(f), journal);  // a replay only reads
+}
+
+// Two take-overs of one frozen game at once: one wins and plays on; the
+// other names the winner, which holds the journal now, not the game that
+// was ended.
+TEST(JournalTerminal, TheLoserOfTwoTakeOversNamesTheWinner) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::string f = dir.file("j");
+    ASSERT_EQ(
+        run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, "1").status,
+        0);
+    Holder old;
+    hold(&old, f, {SIGHUP}, static_cast<uid_t>(-1));  // ends by SIGTERM, a second on
+    struct Taker {
+        pid_t pid = -1;
+        int in = -1;
+        std::string err;
+    };
+    Taker takers[2];
+    for (int k = 0; k < 2; ++k) {
+        Taker& t = takers[k];
+        t.err = dir.file("err" + std::to_string(k));
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        t.pid = fork();
+        if (t.pid == 0) {
+            dup2(p[0], 0);
+            close(p[1]);
+            if (k == 1) close(takers[0].in);
+            const int null = open("/dev/null", O_WRONLY);
+            const int err = open(t.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(null, 1);
+            dup2(err, 2);
+            exec_binary({"--resume", f, "--plain", "--take-over"});
+        }
+        close(p[0]);
+        t.in = p[1];  // held open: the winner waits for its input
+    }
+    EXPECT_EQ(ended_with(&old), 128 + SIGTERM);
+    // The loser gives up within the take-over's five seconds.
+    int loser = -1;
+    for (int ms = 0; ms < Pty::limit_ms(10000) && loser < 0; ms += 10) {
+        for (int k = 0; k < 2; ++k) {
+            int st = 0;
+            if (waitpid(takers[k].pid, &st, WNOHANG) == takers[k].pid) {
+                EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
+                loser = k;
+            }
+        }
+        usleep(10000);
+    }
+    ASSERT_GE(loser, 0);
+    const Taker& winner = takers[1 - loser];
+    EXPECT_EQ(kill(winner.pid, 0), 0);
+    const std::string said = read_file(takers[loser].err);
+    EXPECT_EQ(said.rfind("korolevstvo: " + f +
+                             ": журнал уже перехватила другая запущенная игра (процесс " +
+                             std::to_string(winner.pid) + ", запущенный ",
+                         0),
+              0u)
+        << said;
+    close(winner.in);
+    int st = 0;
+    waitpid(winner.pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    close(takers[loser].in);
 }
