@@ -1,6 +1,7 @@
 // The journal: its lines read back as written, a recorded run replays as it
 // was played, a resumed run goes on where it stopped, and a journal that
 // cannot be used is refused with the file left as it was.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -561,6 +563,66 @@ TEST(Journal, TheNameAppearsOnlyWithAWholeHeader) {
     EXPECT_TRUE(full.err.ends_with("); файл не создан\n")) << full.err;
     EXPECT_NE(access(f.c_str(), F_OK), 0);
     EXPECT_EQ(run_binary(record, "").status, 0);
+}
+
+// A file system that makes no file without a name (no O_TMPFILE), and one
+// that links no file either (FAT, exFAT): a journal is recorded there all the
+// same, resumed and replayed; a run killed at any instant of its start leaves
+// no file of its own behind once the next --record has been there.
+TEST(Journal, RecordsWhereFilesCannotBeUnnamedOrLinked) {
+    signal(SIGPIPE, SIG_IGN);
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    const BinaryRun played = run_binary(plain_args(60063), reign.input);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    for (const std::string refuse : {"tmpfile", "tmpfile,link"}) {
+        SCOPED_TRACE(refuse);
+        TempDir dir;
+        const std::string f = dir.file("j");
+        const std::vector<std::string> env = {
+            std::string("LD_PRELOAD=") + REFUSED_LINKS, "KOROLEVSTVO_TEST_REFUSE=" + refuse,
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
+        const std::vector<std::string> record = {"--record", f, "--plain", "--seed", "60063", "no"};
+        const std::string half = reign.input.substr(0, reign.input.size() / 2);
+        const BinaryRun first = run_binary(record, half, env);
+        EXPECT_EQ(first.status, 0) << first.err;
+        const Journal part = parse_or_empty(read_file(f));
+        ASSERT_GT(part.records.size(), 10u);
+        const BinaryRun rest = run_binary({"--resume", f, "--plain"},
+                                          reign.input.substr(plain_bytes(part).size()), env);
+        EXPECT_EQ(rest.status, 0) << rest.err;
+        EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, played.out);
+
+        std::mt19937 dice(7);
+        const std::vector<std::string> short_record = {"--record", dir.file("k"), "--plain",
+                                                       "--seed",   "1",           "no"};
+        for (int trial = 0; trial < 60; ++trial) {
+            unlink(dir.file("k").c_str());
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int null = open("/dev/null", O_RDWR);
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+                for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+                exec_binary(short_record);
+            }
+            const struct timespec pause = {0, static_cast<long>(dice() % 4000) * 1000};
+            nanosleep(&pause, nullptr);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        unlink(dir.file("k").c_str());
+        EXPECT_EQ(run_binary(short_record, "", env).status, 0);
+        DIR* d = opendir(dir.file("").c_str());
+        ASSERT_NE(d, nullptr);
+        std::vector<std::string> names;
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || std::string_view(e->d_name).size() > 2)
+                names.push_back(e->d_name);
+        closedir(d);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"j", "k"}));
+    }
 }
 
 // A journal that cannot be written on stops the run before the game acts on
