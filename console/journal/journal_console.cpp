@@ -265,6 +265,8 @@ void JournalConsole::replay_key(int key) {
             break;
         case KEY_SPACE:
             paused_ = !paused_;
+            out_.status(paused_ ? "Пауза. Пробел — дальше, Enter — следующий ввод, q — конец."
+                                : "");
             break;
         case '+':
             pace_ms_ /= 2;

@@ -221,11 +221,13 @@ std::size_t journal_lines(const Plan& plan, std::size_t n) {
 
 }  // namespace
 
-// A journal removed (or another file put at its name) while the game records
-// is seen at the next year's start: a line under the game's screen where the
-// terminal has a row for it, else on standard error at once (the plain
-// console) or when the program ends.
-TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
+// A journal removed during play is written out again at the next year's
+// start (beside the file that took its name, if one did), and the player is
+// told: on the row under the game's screen, over its last row until a key
+// where the terminal has no row to spare, on standard error in plain text;
+// the terminal console tells it once more as it ends. The journal replays
+// the whole reign.
+TEST(JournalTerminal, ARemovedJournalIsWrittenAgainAndToldWhereThePlayerLooks) {
     TempDir dir;
     const Plan plan = plan_reign();
     const std::size_t year_1 = first_answer_in(plan, 1), year_2 = first_answer_in(plan, 2);
@@ -245,10 +247,11 @@ TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
         SCOPED_TRACE(c.name);
         const std::string f = dir.file("j");
         unlink(f.c_str());
+        unlink((f + ".1").c_str());
         std::vector<std::string> args = record_args(f);
         if (c.plain) args.push_back("--plain");
         // Wide enough for the line on standard error to stand on one row.
-        Pty p(args, 160, c.rows);
+        Pty p(args, 200, c.rows);
         ASSERT_TRUE(p.wait_for("3. Выход."));
         p.send(keys_of(plan, 0, year_1 + 1));
         ASSERT_TRUE(p.wait_until([&] {
@@ -260,31 +263,50 @@ TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
         } else {
             ASSERT_EQ(unlink(f.c_str()), 0);
         }
-        const std::string told = "korolevstvo: " + f +
-                                 (c.replaced ? ": на месте журнала теперь другой файл"
-                                             : ": журнал удалён во время игры") +
-                                 "; после обрыва партию не продолжить";
+        const std::string told =
+            "korolevstvo: " + f +
+            (c.replaced ? ": журнал удалён во время игры, а на его месте теперь другой файл; "
+                          "журнал записан заново рядом: " +
+                              f + ".1"
+                        : ": журнал удалён во время игры и записан заново");
         // Up to the first question of the second year: the year's start saw it.
         p.send(keys_of(plan, year_1 + 1, year_2));
-        if (c.rows == 26 && !c.plain) {
+        if (c.rows == 26) {
             EXPECT_TRUE(p.expect_terminal_text(
-                26, 41, "Журнал партии удалён: после обрыва её уже не продолжить."));
+                26, 61, "Журнал партии удалили во время игры: он записан заново."));
         } else if (c.plain) {
             EXPECT_TRUE(p.wait_for(told));
+        } else {
+            const std::string over =
+                "Журнал удалили, на его месте другой файл: журнал записан рядом, в «j.1».";
+            EXPECT_TRUE(p.expect_text(25, 1, over));
+            EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
+            const std::string before = p.game_screen_text();
+            // The next key gives the row back to the game.
+            const std::string keys = keys_of(plan, year_2, year_2 + 1);
+            p.send(keys.substr(0, 1));
+            EXPECT_TRUE(p.wait_until([&] {
+                return p.waiting_for_input() &&
+                       p.game_screen_text().find(over) == std::string::npos;
+            }));
+            p.send(keys.substr(1));
         }
         EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
         if (!c.plain) {
             EXPECT_EQ(p.screen_text().find(told), std::string::npos);  // not yet
         }
-        p.send(keys_of(plan, year_2, plan.answers.size()));
+        p.send(keys_of(plan, c.rows == 25 && !c.plain ? year_2 + 1 : year_2, plan.answers.size()));
         const PtyExit e = p.wait_exit();
         EXPECT_TRUE(e.exited && e.code == 0);
-        // The terminal console tells it once more as it ends, on the shell's
-        // screen; the plain console told it already.
         if (!c.plain) {
             EXPECT_TRUE(p.wait_for(told));
         }
         EXPECT_TRUE(p.terminal_restored());
+        const std::string journal = c.replaced ? f + ".1" : f;
+        EXPECT_EQ(run_binary({"--replay", journal, "--plain"}, "").out, plan.transcript);
+        if (c.replaced) {
+            EXPECT_EQ(read_file(f), "other\n");
+        }
     }
 }
 
@@ -512,13 +534,20 @@ TEST(JournalTerminal, TheReplaysKeysSteerIt) {
         EXPECT_TRUE(p.wait_for(asked(1)));
         p.send(key::ENTER);
         EXPECT_TRUE(p.wait_for(asked(2)));
-        // Paused, even with no pause before each input, one step at a time.
+        // Paused, even with no pause before each input, one step at a time;
+        // the last row says so meanwhile.
+        const std::string paused = "Пауза. Пробел — дальше, Enter — следующий ввод, q — конец.";
         p.send(" ++++++++++++++++++");
+        EXPECT_TRUE(p.expect_text(25, 1, paused));
         p.send(key::RIGHT);
         EXPECT_TRUE(p.wait_for(asked(3)));
         EXPECT_TRUE(short_of_end(p));
+        EXPECT_TRUE(p.expect_text(25, 1, paused));
         // The pause doubled back to its longest: going on, it waits again.
         p.send("------------------ ");
+        EXPECT_TRUE(p.wait_until([&] {
+            return p.took_typed() && p.game_screen_text().find("Пауза") == std::string::npos;
+        }));
         p.send(key::RIGHT);
         EXPECT_TRUE(p.wait_for(asked(4)));
         EXPECT_TRUE(short_of_end(p));
