@@ -709,6 +709,54 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
     }
 }
 
+// A typed line of a crafted journal is echoed as the line editor shows a
+// line typed live: no control, C1 control or broken byte of it reaches
+// standard output, in a replay or a resume; a line of a real reign is echoed
+// as it stands.
+TEST(Journal, ATypedLineIsEchoedAsTheLineEditorShowsIt) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    const std::string rec = dir.file("rec");
+    ASSERT_EQ(run_binary({"--record", rec, "--plain", "--seed", "60063", "no"}, reign.input).status,
+              0);
+    const Journal j = parse_or_empty(read_file(rec));
+    std::size_t line = 0;
+    while (line < j.records.size() && !j.records[line].is_line) ++line;
+    ASSERT_LT(line, j.records.size());
+    std::string before = HEADER;
+    for (std::size_t k = 0; k < line; ++k) before += journal_key_line(j.records[k].key);
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string echoed;
+    };
+    const std::vector<Case> cases = {
+        {"a real line", j.records[line].line, j.records[line].line},
+        {"escapes", "l \x1b]0;PWNED\x07\x1b[2J\x1b[31mRED", "l ]0;PWNED[2J[31mRED"},
+        {"C1 controls",
+         "12\xc2\x9b"
+         "31m\xc2\x85",
+         "1231m"},
+        {"broken bytes and a tab", "5\xff\xc3\t7", "5 7"},
+        {"carriage return and backspace", "99\r\b\b1", "991"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(f.c_str());
+        write_file(f, before + journal_text_line(c.typed));
+        for (const char* mode : {"--replay", "--resume"}) {
+            const BinaryRun r = run_binary({mode, f, "--plain"}, "");
+            EXPECT_EQ(r.status, 0) << mode << r.err;
+            EXPECT_FALSE(has_control(r.out)) << mode;
+            // A resume shows only the screen the game stands on.
+            if (std::string_view(mode) == "--replay") {
+                EXPECT_NE(r.out.find(c.echoed + "\n"), std::string::npos);
+            }
+        }
+    }
+}
+
 // One process at a time, and never through a symbolic link. The refusal names
 // the process that holds the journal and how to end it.
 TEST(Journal, ALockedOrLinkedJournalIsRefused) {

@@ -24,6 +24,19 @@ constexpr int KEY_SPACE = 32, KEY_ENTER = 13, KEY_ESC = 27, KEY_RIGHT = 77;
 // How long the second code of an extended key may keep us: it comes with the first.
 constexpr int SECOND_CODE_MS = 50;
 
+// A journal's typed line as the line editor shows it when it is typed live:
+// the characters it keeps, a Tab as a blank. Controls, C1 controls and bytes
+// that are not UTF-8 never reach the screen, whatever a file holds.
+std::string as_echoed(std::string_view line) {
+    std::string out;
+    for (char32_t c : utf8_decode(line)) {
+        if (c == U'\t') c = U' ';
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == U'\uFFFD') continue;
+        out += utf8_encode(c);
+    }
+    return out;
+}
+
 }  // namespace
 
 const JournalRecord* ReaderSource::next() {
@@ -317,7 +330,7 @@ int JournalConsole::getch() {
 std::string JournalConsole::read_line() {
     if (const JournalRecord* r = next(true)) {
         // Shown as the line editor leaves it: the text, then the Enter.
-        write(r->line + "\n");
+        write(as_echoed(r->line) + "\n");
         return r->line;
     }
     before_live_read();
