@@ -757,6 +757,44 @@ TEST(Journal, ATypedLineIsEchoedAsTheLineEditorShowsIt) {
     }
 }
 
+// The command a message gives can be pasted into a shell as it stands: a
+// name with blanks and quotes in single quotes; a name with bytes shown as
+// \xHH is said not to paste.
+TEST(Journal, TheCommandInAMessageCanBePasted) {
+    TempDir dir;
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    for (const std::string name : {"my reign.j", "it's $HOME `x`;*.j", "plain-name_1.j"}) {
+        SCOPED_TRACE(name);
+        const std::string f = dir.file(name);
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", "60063", "no"},
+                             reign.input.substr(0, reign.input.size() / 2))
+                      .status,
+                  0);
+        const BinaryRun again = run_binary({"--record", f, "--plain"}, "");
+        EXPECT_EQ(again.status, 2);
+        const std::string lead = "(продолжить ту партию: korolevstvo ";
+        const std::size_t at = again.err.find(lead);
+        ASSERT_NE(at, std::string::npos) << again.err;
+        const std::string command =
+            again.err.substr(at + lead.size(), again.err.size() - at - lead.size() - 2);
+        // The shell runs it with this program in place of the name "korolevstvo".
+        const BinaryRun pasted = run_binary({"--plain"}, "", {}, binary_deadline_ms(), [&] {
+            execl("/bin/sh", "sh", "-c",
+                  ("exec \"$0\" " + command + " --plain < /dev/null").c_str(), KOROLEVSTVO_BIN,
+                  static_cast<char*>(nullptr));
+        });
+        EXPECT_EQ(pasted.status, 0) << command << pasted.err;
+        EXPECT_EQ(pasted.err, "") << command;
+    }
+    const BinaryRun odd = run_binary({"--record", dir.file("a\nb"), "--plain"}, "");
+    const BinaryRun taken = run_binary({"--record", dir.file("a\nb"), "--plain"}, "");
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_TRUE(taken.err.ends_with("korolevstvo --resume " + dir.file("a\\x0Ab") +
+                                    " (имя файла так не вставить: в нём есть байты, показанные "
+                                    "как \\xHH))\n"))
+        << taken.err;
+}
+
 // One process at a time, and never through a symbolic link. The refusal names
 // the process that holds the journal and how to end it.
 TEST(Journal, ALockedOrLinkedJournalIsRefused) {

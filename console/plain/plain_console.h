@@ -150,11 +150,13 @@ class PlainConsole : public Console, private TerminalStops {
     void next_key(int* code, char32_t* ch);
     void feed_byte(unsigned char b);
     void echo(std::string_view text);
+    int terminal_width() const;
 
     ByteSource& in_;
     ByteSink& out_;
     bool echo_;
     bool at_line_start_ = true;
+    int column_ = 0;  // the terminal's column the output stands at
 
     struct Terminal;
     std::unique_ptr<Terminal> term_;  // only when standard input is a terminal
