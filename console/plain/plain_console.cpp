@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/plain/terminal_charset.h"
 #include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
 #include "console/posix/write_all.h"
@@ -431,6 +432,11 @@ void PlainConsole::next_key(int* code, char32_t* ch) {
 }
 
 void PlainConsole::feed_byte(unsigned char b) {
+    if (!conv_) return feed_utf8(b);
+    for (const char u : conv_->from_terminal(b)) feed_utf8(static_cast<unsigned char>(u));
+}
+
+void PlainConsole::feed_utf8(unsigned char b) {
     if (!partial_.empty()) {
         if ((b & 0xC0) == 0x80) {
             partial_ += static_cast<char>(b);
@@ -469,7 +475,8 @@ int PlainConsole::terminal_width() const {
 void PlainConsole::echo(std::string_view text) {
     if (text.empty()) return;
     if (term_->echo_fd >= 0) {
-        write_all(term_->echo_fd, text);  // a terminal gone is met by the next read
+        // A terminal gone is met by the next read.
+        write_all(term_->echo_fd, conv_ ? conv_->to_terminal(text) : std::string(text));
         return;
     }
     out_.write(text);
