@@ -570,6 +570,9 @@ void at_checkpoint() {
     if (!recording) return;
     recording->file->sync();
     if (recording->lost || recording->file->failed()) return;
+    // While a resume feeds the game its journal, the file is being read:
+    // it is watched once the run goes on live.
+    if (recording->console && !recording->console->live()) return;
     watch_journal(*recording);
 }
 
