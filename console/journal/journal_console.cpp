@@ -7,6 +7,7 @@
 
 #include "console/dialog.h"
 #include "console/journal/journal_mode.h"
+#include "console/line_editor.h"
 #include "console/screen_buffer.h"
 #include "console/utf8.h"
 
@@ -25,13 +26,14 @@ constexpr int KEY_SPACE = 32, KEY_ENTER = 13, KEY_ESC = 27, KEY_RIGHT = 77;
 constexpr int SECOND_CODE_MS = 50;
 
 // A journal's typed line as the line editor shows it when it is typed live:
-// the characters it keeps, a Tab as a blank. Controls, C1 controls and bytes
-// that are not UTF-8 never reach the screen, whatever a file holds.
+// the characters it keeps, a Tab as a blank. Controls, C1 controls, the
+// invisible marks that turn text around and bytes that are not UTF-8 never
+// reach the screen, whatever a file holds.
 std::string as_echoed(std::string_view line) {
     std::string out;
     for (char32_t c : utf8_decode(line)) {
         if (c == U'\t') c = U' ';
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == U'\uFFFD') continue;
+        if (!line_shows(c)) continue;
         out += utf8_encode(c);
     }
     return out;

@@ -349,7 +349,7 @@ std::string PlainConsole::read_line() {
         int code = 0;
         char32_t ch = 0;
         next_key(&code, &ch);
-        const bool shows = ch >= 0x20 && ch != 0x7F && (ch < 0x80 || ch >= 0xA0) && ch != U'\uFFFD';
+        const bool shows = line_shows(ch);
         const std::u32string before = line.line();
         const LineEditor::Echo e = line.key(code, shows ? ch : 0);
         std::string shown;
