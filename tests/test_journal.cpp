@@ -635,6 +635,39 @@ TEST(Journal, RecordsWhereFilesCannotBeUnnamedOrLinked) {
     }
 }
 
+// A file size limit as the shell sets it (ulimit -f), with its signal left as
+// it is: the run is not killed by SIGXFSZ but ends with status 1 and the
+// message of a full file, at the header as further on.
+TEST(Journal, AFileSizeLimitEndsTheRunWithTheFullFilesMessage) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const auto limited = [](rlim_t bytes) {
+        return [bytes] {
+            signal(SIGXFSZ, SIG_DFL);
+            const struct rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+    };
+    const std::vector<std::string> record = {"--record", f, "--plain", "--seed", "60063", "no"};
+    const BinaryRun none = run_binary(record, "1", {}, binary_deadline_ms(), limited(0));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "korolevstvo: " + f +
+                            ": не удаётся начать журнал (файл журнала достиг предельного размера "
+                            "(ulimit -f)); файл не создан\n");
+    EXPECT_NE(access(f.c_str(), F_OK), 0);
+
+    ASSERT_EQ(run_binary(record, "1").status, 0);
+    const std::string kept = read_file(f);
+    const BinaryRun more = run_binary({"--resume", f, "--plain"}, "y", {}, binary_deadline_ms(),
+                                      limited(static_cast<rlim_t>(kept.size())));
+    EXPECT_EQ(more.status, 1);
+    EXPECT_TRUE(more.err.starts_with("korolevstvo: " + f +
+                                     ": файл журнала достиг предельного размера (ulimit -f), "
+                                     "журнал не дописан;"))
+        << more.err;
+    EXPECT_EQ(read_file(f), kept);
+}
+
 // A journal that cannot be written on stops the run before the game acts on
 // the input it lacks, says so, and goes on with --resume once there is room.
 TEST(Journal, AJournalThatCannotBeWrittenStopsTheRunAndResumesLater) {
