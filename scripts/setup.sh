@@ -38,11 +38,15 @@ setup_web="make cmake emscripten python3"
 # Benchmark, so that the clang build compiles the benchmarks too; the browser
 # edition's build and Debian's Chromium with its WebDriver and Selenium, which
 # the browser tests drive the page through, and DejaVu Sans Mono, a font of the
-# page's stack, since a minimal Debian has no font at all.
+# page's stack, since a minimal Debian has no font at all; npm, which
+# installs the page's test tools (the linter of its script, axe-core) from the
+# lockfile in tests/web/tools, unless node came with an npm of its own.
+setup_npm="npm"
+if command -v npm >/dev/null 2>&1; then setup_npm=""; fi
 setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
 clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
 desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev \
-$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core"
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core $setup_npm"
 
 # Google Benchmark and libvterm for the benchmarks; the browser edition's
 # build, Chromium and a font for the page's.
@@ -79,10 +83,21 @@ if [ -n "$setup_missing" ]; then
         }
         setup_sudo="sudo"
     fi
-    $setup_sudo apt-get update -qq
+    # Another apt at work (an upgrade, another script) holds the lock: each
+    # step waits up to ten minutes for it rather than failing at once.
+    $setup_sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
     # The packages' recommendations are not needed by any command here.
     # shellcheck disable=SC2086 # the list is split into its packages on purpose
     $setup_sudo env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends $setup_missing >/dev/null
+        apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $setup_missing >/dev/null
 fi
-unset setup_play setup_web setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p
+# The page's test tools, as the lockfile pins them, in tests/web/tools/node_modules
+# (again whenever the lockfile differs from the one they were installed from).
+setup_tools="tests/web/tools"
+if [ "${setup:-test}" = test ] && [ -f "$setup_tools/package-lock.json" ] &&
+    ! cmp -s "$setup_tools/package-lock.json" "$setup_tools/node_modules/.installed-from"; then
+    echo "installing the page's test tools in $setup_tools" >&2
+    npm ci --prefix "$setup_tools" --no-audit --no-fund --loglevel=error >/dev/null
+    cp "$setup_tools/package-lock.json" "$setup_tools/node_modules/.installed-from"
+fi
+unset setup_play setup_web setup_test setup_bench setup_icon setup_need setup_missing setup_sudo setup_p setup_tools setup_npm

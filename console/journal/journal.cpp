@@ -19,12 +19,11 @@
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_file.h"
+#include "console/journal/journal_start.h"
 #include "console/journal/lock_holder.h"
 #include "console/posix/system_error.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
-#include "console/version.h"
-#include "state/random.h"
+#include "reign/game.h"
 
 namespace {
 
@@ -415,19 +414,10 @@ int create_journal(const std::string& path, const std::string& header, JournalFi
 }
 
 int record(const JournalOptions& o, const GameStart& start, const ConsoleRunner& on_console) {
-    uint32_t seed = start.seed;
-    if (!start.seeded) {
-        randomize();
-        seed = random_state();
-    }
+    const JournalHeader h = new_journal_header(start);
     // Whatever stands at the name is said before anything is made.
     struct stat st {};
     if (::lstat(o.file.c_str(), &st) == 0) return refuse(o.file, 0, taken_name(o.file, st));
-    JournalHeader h;
-    h.rules = KOROLEVSTVO_RULES;
-    h.game = KOROLEVSTVO_VERSION;
-    h.seed = seed;
-    h.title = start.show_title;
     JournalFile f;
     if (const int status = create_journal(o.file, journal_header_lines(h), &f)) return status;
 
@@ -436,7 +426,7 @@ int record(const JournalOptions& o, const GameStart& start, const ConsoleRunner&
     rec.file = &file;
     rec.path = &o.file;
     rec.fd = f.fd;
-    reset_game(seed);
+    reset_game(h.seed);
     const int status = on_console([&](Console& c, bool terminal) {
         const Journal none;
         RecordList nothing(none);
@@ -500,13 +490,8 @@ int replay(const JournalOptions& o, const ConsoleRunner& on_console) {
     std::unique_ptr<SecondReading> records;
     if (const int st = prepare(o, false, &f, &loaded, &records)) return st;
 
-    reset_game(loaded.header.seed);
     const auto body = [&](Console& c, bool terminal) {
-        JournalConsole jc(c, *records,
-                          terminal ? JournalConsole::AtEnd::ASK_KEY : JournalConsole::AtEnd::QUIT);
-        if (terminal) jc.set_replay(o.pace_ms);
-        set_console(&jc);
-        return play(loaded.header.title);
+        return play_replay(c, *records, loaded.header, terminal, o.pace_ms);
     };
     const int status = on_console(std::cref(body));
     return records->report(o.file, status);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/program/entry.h"
 #include "console/version.h"
+#include "reign/game.h"
 
 bool journal_rules_fit(const JournalHeader& h, JournalError* err) {
     if (h.rules == KOROLEVSTVO_RULES) return true;

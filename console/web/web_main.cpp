@@ -13,8 +13,8 @@
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_format.h"
+#include "console/journal/journal_start.h"
 #include "console/program/command_line.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
 #include "console/version.h"
 #include "console/web/address.h"
@@ -22,24 +22,9 @@
 #include "console/web/web_journal.h"
 #include "console/web/web_page.h"
 #include "console/web/web_plain.h"
-#include "state/random.h"
+#include "reign/game.h"
 
 namespace {
-
-// The journal's own option names, which the page has no use for.
-const char* journal_option(JournalMode m) {
-    switch (m) {
-        case JournalMode::RECORD:
-            return "--record";
-        case JournalMode::RESUME:
-            return "--resume";
-        case JournalMode::REPLAY:
-            return "--replay";
-        case JournalMode::NONE:
-            break;
-    }
-    return "";
-}
 
 // A journal that cannot be used, in the terminal edition's words: the name it
 // goes by (control bytes and what is not UTF-8 as \xHH), the line at fault
@@ -63,15 +48,8 @@ bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err)
 constexpr int REPLAY_PACE_MS = 400;
 
 int replay(Console& out, bool plain, const Journal& j) {
-    reset_game(j.header.seed);
     RecordList records(j);
-    JournalConsole jc(out, records,
-                      plain ? JournalConsole::AtEnd::QUIT : JournalConsole::AtEnd::ASK_KEY);
-    if (!plain) jc.set_replay(REPLAY_PACE_MS);
-    set_console(&jc);
-    const int status = play(j.header.title);
-    set_console(nullptr);
-    return status;
+    return play_replay(out, records, j.header, !plain, REPLAY_PACE_MS);
 }
 
 // The reign with its journal in the browser: the journal's inputs first (none
@@ -122,17 +100,9 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
     }
 
     Journal fresh;
-    JournalHeader& h = fresh.header;
-    h.rules = KOROLEVSTVO_RULES;
-    h.game = KOROLEVSTVO_VERSION;
-    if (opt.seed) {
-        h.seed = *opt.seed;
-    } else {
-        randomize();
-        h.seed = random_state();
-    }
-    h.title = !skips_title(opt);
-    const bool kept = store_journal(journal_header_lines(h));
+    fresh.header =
+        new_journal_header({opt.seed.has_value(), opt.seed.value_or(0), !skips_title(opt)});
+    const bool kept = store_journal(journal_header_lines(fresh.header));
     if (!kept)
         page_notice(
             "В этом браузере партию не сохранить (хранилище выключено или полно): "
@@ -161,7 +131,7 @@ int run_page() {
         return 0;
     }
     if (opt.journal != JournalMode::NONE) {
-        page_refused(std::string("korolevstvo: параметр ") + journal_option(opt.journal) +
+        page_refused("korolevstvo: параметр " + std::string(journal_option(opt.journal)) +
                      " странице не нужен: журнал партии хранится в браузере");
         return 2;
     }

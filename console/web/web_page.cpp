@@ -5,8 +5,25 @@
 
 namespace {
 
-EM_JS(int, page_data_size, (int what), { return Module.page.data(what).length; });
-EM_JS(void, page_data_copy, (int what, char* to), { HEAPU8.set(Module.page.data(what), to); });
+EM_JS(int, page_data_size, (const char* name),
+      { return Module.page.data(UTF8ToString(name)).length; });
+EM_JS(void, page_data_copy, (const char* name, char* to),
+      { HEAPU8.set(Module.page.data(UTF8ToString(name)), to); });
+
+// The name the page knows each by.
+const char* data_name(PageData what) {
+    switch (what) {
+        case PageData::QUERY:
+            return "query";
+        case PageData::JOURNAL:
+            return "journal";
+        case PageData::REPLAY:
+            return "replay";
+        case PageData::REPLAY_NAME:
+            return "replayName";
+    }
+    return "";
+}
 EM_JS(void, page_begin_js, (int plain), { Module.page.begin(plain != 0); });
 EM_JS(void, page_notice_js, (const char* text, int len, int offer),
       { Module.page.notice(UTF8ToString(text, len), offer != 0); });
@@ -20,8 +37,9 @@ EM_JS(void, page_replay_ended_js, (), { Module.page.replayEnded(); });
 }  // namespace
 
 std::string page_data(PageData what) {
-    std::string s(static_cast<std::size_t>(page_data_size(static_cast<int>(what))), '\0');
-    if (!s.empty()) page_data_copy(static_cast<int>(what), s.data());
+    const char* name = data_name(what);
+    std::string s(static_cast<std::size_t>(page_data_size(name)), '\0');
+    if (!s.empty()) page_data_copy(name, s.data());
     return s;
 }
 

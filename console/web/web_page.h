@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+// The page holds each under a name of its own (web/bridge.js).
 enum class PageData {
-    QUERY = 0,        // the address's query, "?seed=5&no"
-    JOURNAL = 1,      // the journal kept in the browser, "" when none
-    REPLAY = 2,       // a journal to replay (a dropped file, a shared link), "" when none
-    REPLAY_NAME = 3,  // the name its messages give it
+    QUERY,        // the address's query, "?seed=5&no"
+    JOURNAL,      // the journal kept in the browser, "" when none
+    REPLAY,       // a journal to replay (a dropped file, a shared link), "" when none
+    REPLAY_NAME,  // the name its messages give it
 };
 
 // The bytes the page holds for what.

@@ -10,7 +10,6 @@
 
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_format.h"
-#include "console/program/entry.h"
 
 namespace {
 

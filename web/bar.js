@@ -1,0 +1,82 @@
+// The bar under the screen: the journal downloaded, a journal file replayed,
+// a link to the reign, a new reign.
+
+import {JOURNAL_MAX, LINK_PREFIX, pack} from "./link.js";
+import {downloadLink} from "./notice.js";
+import {keepDropped} from "./storage.js";
+
+const $ = (id) => document.getElementById(id);
+
+// The journal the bar acts on: the replay's while one is shown.
+function currentJournal(run) {
+    return run.replay !== null ? new TextDecoder().decode(run.replay.bytes) : run.journal.text;
+}
+
+// A journal file, chosen or dropped, is replayed after a reload: the page
+// starts afresh with it, and the reign in the browser waits untouched.
+async function replayFile(run, file) {
+    if (!file) return;
+    if (file.size > JOURNAL_MAX) {
+        run.notices.show("korolevstvo: " + file.name + ": файл слишком велик для журнала");
+        return;
+    }
+    let buf;
+    try {
+        buf = await file.arrayBuffer();
+    } catch {
+        run.notices.show("korolevstvo: " + file.name + ": файл не удалось прочесть");
+        return;
+    }
+    if (!keepDropped(run.session, new Uint8Array(buf), file.name)) {
+        run.notices.show(
+            "korolevstvo: " + file.name + ": файл слишком велик для показа в браузере");
+        return;
+    }
+    location.replace(location.pathname + location.search);
+}
+
+async function share(run) {
+    const link = $("link");
+    let code;
+    try {
+        code = await pack(currentJournal(run));
+    } catch {
+        run.notices.show("Ссылку сделать не удалось: этот браузер не умеет сжимать журнал.");
+        return;
+    }
+    link.value = location.origin + location.pathname + LINK_PREFIX + code;
+    link.hidden = false;
+    link.select();
+    if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(() => {});
+}
+
+export function setUpBar(run) {
+    $("download").addEventListener("click", () => {
+        const a = downloadLink(currentJournal(run), "");
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+    });
+    $("file").addEventListener("change", (e) => replayFile(run, e.target.files[0]));
+    document.addEventListener("dragover", (e) => {
+        e.preventDefault();
+        document.body.classList.add("dropping");
+    });
+    document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+    document.addEventListener("drop", (e) => {
+        e.preventDefault();
+        document.body.classList.remove("dropping");
+        replayFile(run, e.dataTransfer.files[0]);
+    });
+    $("share").addEventListener("click", () => share(run));
+    $("new").addEventListener("click", () => {
+        const ongoing = run.replay === null && run.journal.ongoing();
+        if (ongoing &&
+            !confirm(
+                "Начать новую партию? Нынешняя пропадёт: чтобы сохранить её, " +
+                "сначала скачайте журнал."))
+            return;
+        run.journal.forget();
+        run.leaveReplay();
+    });
+}

@@ -1,0 +1,161 @@
+// The game's 80x25 screen as text in the page's <pre>: a span a row, coloured
+// spans within it, and the font size at which it fills the room it has.
+
+export const COLS = 80;
+export const ROWS = 25;
+
+const ESCAPES = {
+    "&": "&amp;",
+    "<": "&lt;",
+    ">": "&gt;"
+};
+
+function cellText(ch) {
+    if (ch < 0x20 || ch === 0x7f) return " ";
+    const s = String.fromCodePoint(ch);
+    return ESCAPES[s] || s;
+}
+
+// The title's block characters are drawn as the span's background, so that
+// they fill their cells whatever the font's glyphs; the text is still theirs.
+const BLOCKS = {
+    0x2588: "bf",
+    0x2580: "bu",
+    0x2584: "bl"
+};
+
+// A row of cells (the character in the low 24 bits, the colour above) as
+// coloured spans: blanks at its end are left out (the cursor's cell is kept),
+// a blank takes the colour of the text around it, colour 7 is the screen's
+// own.
+export function rowHtml(cells, r, cursorCol) {
+    const base = r * COLS;
+    let end = COLS;
+    while (end > 0 && (cells[base + end - 1] & 0xffffff) === 0x20) --end;
+    if (cursorCol >= end) end = cursorCol + 1;
+    let html = "";
+    let run = "";
+    let runClass = "";
+    const flush = () => {
+        if (run) html += runClass ? "<span class=\"" + runClass + "\">" + run + "</span>" : run;
+        run = "";
+    };
+    let colour = 7;
+    for (let c = 0; c < end; ++c) {
+        const v = cells[base + c];
+        const ch = v & 0xffffff;
+        if (ch !== 0x20 || c === cursorCol) colour = (v >>> 24) & 15;
+        const block = BLOCKS[ch];
+        let cls = colour === 7 ? "" : "c" + colour;
+        if (block) cls = (cls ? cls + " " : "") + block;
+        if (c === cursorCol) {
+            flush();
+            html +=
+                "<span class=\"" + (cls ? cls + " " : "") + "cursor\">" + cellText(ch) + "</span>";
+            continue;
+        }
+        if (cls !== runClass) {
+            flush();
+            runClass = cls;
+        }
+        run += cellText(ch);
+    }
+    flush();
+    return html;
+}
+
+export class Screen {
+    // pre: the screen's <pre>; box: the element it stands in; notice: the
+    // message above the game, whose room the screen gives up.
+    constructor(pre, box, notice) {
+        this.pre = pre;
+        this.box = box;
+        this.notice = notice;
+        this.rowsShown = new Array(ROWS).fill(null);
+        this.rowNodes = [];
+        this.probe = null;
+    }
+
+    build() {
+        this.pre.textContent = "";
+        this.rowNodes = [];
+        for (let r = 0; r < ROWS; ++r) {
+            const span = document.createElement("span");
+            this.rowNodes.push(span);
+            this.pre.appendChild(span);
+            if (r + 1 < ROWS) this.pre.appendChild(document.createTextNode("\n"));
+        }
+    }
+
+    draw(cells, col, row) {
+        for (let r = 0; r < ROWS; ++r) {
+            const html = rowHtml(cells, r, r === row ? col : -1);
+            if (html !== this.rowsShown[r]) {
+                this.rowsShown[r] = html;
+                this.rowNodes[r].innerHTML = html;
+            }
+        }
+    }
+
+    // A whole text in place of the screen (the help, the version).
+    showText(t) {
+        this.box.hidden = false;
+        this.pre.textContent = t;
+        this.pre.style.fontSize = "";
+        this.pre.style.lineHeight = "";
+        this.box.style.alignItems = "flex-start";
+    }
+
+    // The font measured on a canvas, so that no layout is forced.
+    fontMetrics() {
+        if (!this.probe) this.probe = document.createElement("canvas").getContext("2d");
+        this.probe.font = "100px " + getComputedStyle(this.pre).fontFamily;
+        const m = this.probe.measureText("M");
+        if (m.width > 0 && m.fontBoundingBoxAscent > 0)
+            return {
+                advance: m.width / 100,
+                high: (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / 100,
+            };
+        // A browser without the font's box: the text itself, laid out.
+        const sample = document.createElement("span");
+        sample.textContent = "MMMMMMMMMM";
+        sample.style.fontSize = "100px";
+        this.pre.appendChild(sample);
+        const box = sample.getBoundingClientRect();
+        sample.remove();
+        return {advance: box.width / 1000 || 0.6, high: box.height / 100 || 1.2};
+    }
+
+    // The room the screen has: the window less the bar's height (its own,
+    // from the style sheet), or the box as laid out under a notice.
+    room() {
+        if (!this.notice.hidden) return this.box.getBoundingClientRect();
+        const bar =
+            parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--bar")) || 0;
+        return {width: window.innerWidth, height: window.innerHeight - bar};
+    }
+
+    // The font size at which 80 columns and 25 rows fill the room. A cell is
+    // a whole number of the device's pixels wide and a row a whole number
+    // high, so that the blocks of the title meet without seams.
+    fit() {
+        if (this.box.hidden) return;
+        const space = this.room();
+        const {advance, high} = this.fontMetrics();
+        const dpr = window.devicePixelRatio || 1;
+        let cell =
+            Math.floor(Math.min(space.width / COLS, (space.height / ROWS / high) * advance) * dpr) /
+            dpr;
+        let size, row;
+        for (;;) {
+            size = cell / advance;
+            row = Math.ceil(size * high * dpr - 0.01) / dpr;
+            if (row * ROWS <= space.height || cell <= 1 / dpr) break;
+            cell -= 1 / dpr;
+        }
+        this.pre.style.fontSize = size + "px";
+        this.pre.style.lineHeight = row + "px";
+        // A block's background fills its row: the text's own height and the rest.
+        this.pre.style.setProperty("--fill", Math.max(0, (row - size * high) / 2) + "px");
+    }
+}
