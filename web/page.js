@@ -4,13 +4,18 @@
 // downloads the journal, replays a journal file and makes a link to the reign.
 
 import {setUpBar} from "./bar.js";
-import {loadGame, makeBridge, runGame} from "./bridge.js";
+import {compileGame, loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
 import {composing, plainKeyOf, sequenceOf, typedKeys} from "./keys.js";
 import {linkCode, TOO_LARGE, unpack} from "./link.js";
 import {Notices} from "./notice.js";
 import {Screen} from "./screen.js";
 import {askLock, droppedFile, forgetDropped, hasDropped, Journal, openStorage} from "./storage.js";
+
+// The game's code first: it compiles while the page sets itself up. From the
+// disk the browser lets no page fetch it.
+const fromDisk = location.protocol === "file:";
+const compiled = fromDisk ? null : compileGame();
 
 const $ = (id) => document.getElementById(id);
 const pre = $("screen");
@@ -191,10 +196,9 @@ askLock(navigator.locks, (held) => {
     input.deliver();
 });
 
-// From the disk the browser lets no page fetch its .wasm.
-if (location.protocol === "file:") {
+if (fromDisk) {
     failed("страницу нужно открывать с веб-сервера (sh scripts/web), а не из файла.");
 } else {
-    const game = loadGame(makeBridge(run), failed);
+    const game = loadGame(makeBridge(run), compiled, failed);
     start(game).catch((e) => failed(String(e && e.message ? e.message : e)));
 }
