@@ -104,10 +104,11 @@ def size(site):
     print("  in all: %.1f KB gzipped (at most 150 KB)" % (total / 1024))
 
 
-def clear_storage(d, base):
-    """The reign the page keeps, so that each load starts a new one."""
-    d.execute_cdp_cmd("Storage.clearDataForOrigin",
-                      {"origin": base.rstrip("/"), "storageTypes": "local_storage"})
+def clear_storage(d, base, first_visit=False):
+    """The reign the page keeps, so that each load starts a new one; for a
+    first visit also the service worker and the files it keeps."""
+    kinds = "local_storage,service_workers,cache_storage" if first_visit else "local_storage"
+    d.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": base.rstrip("/"), "storageTypes": kinds})
 
 
 def load(site, runs):
@@ -119,24 +120,25 @@ def load(site, runs):
         with browsing(root) as (server, d):
             d.execute_cdp_cmd("Network.enable", {})
             d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MENU_FRAME})
-            # A first visit (the cache off), then a visit again (the files and
-            # the compiled game in the browser's cache).
-            for cache_off, visit in [(True, "the cache off"), (False, "the cache on")]:
-                d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+            # A first visit (the browser's cache off, no service worker), then
+            # a return visit (the files in the browser's cache and the service
+            # worker's, as the first round of loads left them).
+            for first, visit in [(True, "a first visit"), (False, "a return visit")]:
+                d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": first})
                 times = {"page": [], "floor": []}
                 for k in range(runs + 1):
                     for name, address in [("page", "?seed=1&no"), ("floor", "floor.html")]:
                         d.get("about:blank")
-                        clear_storage(d, server.base)
+                        clear_storage(d, server.base, first)
                         d.get(server.base + address)
                         t = page_test.wait_for("the menu", lambda: d.execute_script("return window.menuFrameAt"))
                         if k > 0:  # the first round warms the browser up
                             times[name].append(t)
                 page, floor = statistics.median(times["page"]), statistics.median(times["floor"])
                 print("  %s: the page median %.1f ms (%.1f to %.1f), the floor %.1f ms (%.1f to %.1f), "
-                      "ratio %.2f (at most 2)"
+                      "ratio %.2f (at most %s)"
                       % (visit, page, min(times["page"]), max(times["page"]), floor,
-                         min(times["floor"]), max(times["floor"]), page / floor))
+                         min(times["floor"]), max(times["floor"]), page / floor, "2" if first else "1.5"))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

@@ -34,10 +34,10 @@ std::string shown(const std::string& path) {
 }
 
 // A journal that cannot be used: its one line on standard error.
-int refuse(const std::string& file, int line, const std::string& what, int status = 2) {
+int refuse(const std::string& file, JournalLineNo line, const std::string& what, int status = 2) {
     if (line > 0) {
-        std::fprintf(stderr, "korolevstvo: %s, строка %d: %s\n", shown(file).c_str(), line,
-                     what.c_str());
+        std::fprintf(stderr, "korolevstvo: %s, строка %lld: %s\n", shown(file).c_str(),
+                     static_cast<long long>(line), what.c_str());
     } else {
         std::fprintf(stderr, "korolevstvo: %s: %s\n", shown(file).c_str(), what.c_str());
     }
@@ -188,7 +188,7 @@ struct Loaded {
     JournalHeader header;
     JournalPlay play;
     std::size_t whole_len = 0;
-    int torn_line_no = 0;
+    JournalLineNo torn_line_no = 0;
 };
 
 // Reads the journal as a stream and plays it through the game, checking it
@@ -213,8 +213,8 @@ int load(const std::string& path, int fd, bool for_resume, Loaded* out) {
     }
     if (out->torn_line_no > 0)
         std::fprintf(stderr,
-                     "korolevstvo: %s: последняя строка (%d) оборвана при записи и отброшена\n",
-                     shown(path).c_str(), out->torn_line_no);
+                     "korolevstvo: %s: последняя строка (%lld) оборвана при записи и отброшена\n",
+                     shown(path).c_str(), static_cast<long long>(out->torn_line_no));
     return 0;
 }
 
@@ -251,7 +251,7 @@ class SecondReading : public RecordSource {
             throw GameExit{2};
         }
     }
-    int end_line_no() const override { return records_.end_line_no(); }
+    JournalLineNo end_line_no() const override { return records_.end_line_no(); }
     // The message for a file that changed under the run, after the console is closed.
     int report(const std::string& path, int status) const {
         if (error_.what.empty()) return status;

@@ -36,7 +36,7 @@ bool check_journal(const JournalHeader& h, RecordSource& source, JournalPlay* pl
             ok = false;
         }
     } catch (const JournalUsedUp&) {
-        if (const int end = source.end_line_no()) {
+        if (const JournalLineNo end = source.end_line_no()) {
             *err = {end, "«end» там, где игра ещё ждёт ввода"};
             ok = false;
         }

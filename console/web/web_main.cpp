@@ -3,6 +3,7 @@
 // browser taken up where it stood, or a new one, its journal kept as it goes.
 #include "console/web/web_main.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,12 +36,80 @@ std::string refusal(std::string_view name, const JournalError& err) {
     return s + ": " + err.what;
 }
 
+// The most inputs a replay the page is given (a link, a file) may hold. A
+// reign of all fifty years takes under a thousand (some 850 keys and typed
+// lines, a journal of 5 KB), a run of a few reigns a few thousand: 150 000 is
+// over a hundred and fifty whole reigns. Yet a link of a few kilobytes, its
+// journal deflated four hundredfold, could hold 800 000 inputs that each make
+// the game write a page of text; bounded, what a replay makes the page do is
+// bounded too (a 4 MiB journal is refused after its first 150 000 inputs).
+constexpr std::size_t REPLAY_INPUTS_MAX = 150000;
+static_assert(REPLAY_INPUTS_MAX % 1000 == 0, "said in thousands");
+
+// A journal's inputs in memory, the browser given its turn now and then as
+// the game takes them, so that a long journal leaves the page alive.
+class TurnGivingRecords : public RecordList {
+  public:
+    using RecordList::RecordList;
+    const JournalRecord* next() override {
+        page_give_turn();
+        return RecordList::next();
+    }
+};
+
+// Reads a journal with the one reader the terminal edition reads it with; a
+// replay's that holds more than REPLAY_INPUTS_MAX inputs is refused at the
+// first input beyond them.
+bool read_journal(std::string_view bytes, Journal* j, JournalError* err, bool replay) {
+    *j = Journal{};
+    std::size_t at = 0;
+    JournalReader reader([&](char* buf, std::size_t n) {
+        const std::size_t k = std::min(n, bytes.size() - at);
+        bytes.copy(buf, k, at);
+        at += k;
+        return static_cast<long>(k);
+    });
+    if (!reader.read_header(&j->header, err)) return false;
+    JournalRecord r;
+    while (reader.next(&r, err)) {
+        if (replay && j->records.size() == REPLAY_INPUTS_MAX) {
+            *err = {r.line_no, "в журнале больше " + std::to_string(REPLAY_INPUTS_MAX / 1000) +
+                                   "\u00A0000" +
+                                   " нажатий и строк ввода — столько не наберётся и в сотне "
+                                   "партий на все пятьдесят лет; такой журнал страница не "
+                                   "показывает"};
+            return false;
+        }
+        page_give_turn();
+        j->records.push_back(r);
+    }
+    if (!err->what.empty()) return false;
+    j->ended = reader.ended();
+    j->end_line_no = reader.end_line_no();
+    j->whole_len = reader.whole_len();
+    j->torn_line_no = reader.torn_line_no();
+    return true;
+}
+
 // Reads and checks a journal as --resume and --replay do: the one reader, the
 // rules it was played under, then the game played through on a console that
 // draws nothing. *exited tells whether its run left through the menu's exit.
-bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err) {
-    return parse_journal(bytes, j, err) && journal_rules_fit(j->header, err) &&
-           check_journal(*j, exited, err);
+bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err, bool replay) {
+    if (!read_journal(bytes, j, err, replay) || !journal_rules_fit(j->header, err)) return false;
+    TurnGivingRecords records(*j);
+    JournalPlay played;
+    const bool ok = check_journal(j->header, records, &played, err);
+    *exited = played.exited;
+    return ok;
+}
+
+// An address that asks for another seed than the reign the browser holds: the
+// reign goes on, and the page offers the asked one beside it.
+std::string other_seed(const Journal& j, std::uint32_t asked) {
+    const std::string n = std::to_string(asked);
+    return "В браузере идёт партия с начальным числом " + std::to_string(j.header.seed) +
+           ", а не " + n + ": она продолжается. Партию с числом " + n +
+           " можно начать, сохранив эту в браузере:";
 }
 
 // The journal's inputs on screen at a steady pace, then a key; in ?plain the
@@ -48,7 +117,7 @@ bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err)
 constexpr int REPLAY_PACE_MS = 400;
 
 int replay(Console& out, bool plain, const Journal& j) {
-    RecordList records(j);
+    TurnGivingRecords records(j);
     return play_replay(out, records, j.header, !plain, REPLAY_PACE_MS);
 }
 
@@ -59,7 +128,7 @@ int reign(Console& out, const Journal& j, bool keep_journal) {
     StorageSink sink;
     tell_inputs(j.records.size());
     reset_game(j.header.seed);
-    RecordList records(j);
+    TurnGivingRecords records(j);
     JournalConsole jc(out, records, JournalConsole::AtEnd::LIVE);
     jc.set_silent(!j.records.empty());
     if (keep_journal) jc.set_sink(&sink);
@@ -77,25 +146,29 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         Journal j;
         bool exited = false;
         JournalError err;
-        if (load(bytes, &j, &exited, &err)) {
+        if (load(bytes, &j, &exited, &err, true)) {
             *replayed = true;
             return replay(out, opt.plain, j);
         }
-        page_notice(refusal(page_data(PageData::REPLAY_NAME), err), false);
+        page_notice(refusal(page_data(PageData::REPLAY_NAME), err), PageNotice::REPLAY_REFUSED);
     }
 
-    // The reign the browser holds, unless it has ended through the menu.
+    // The reign the browser holds, unless it has ended through the menu; one
+    // it cannot take up is kept aside by the page, and a new one begins.
+    page_hold_reign();
     if (const std::string stored = stored_journal(); !stored.empty()) {
         Journal j;
         bool exited = false;
         JournalError err;
-        if (load(stored, &j, &exited, &err)) {
+        if (load(stored, &j, &exited, &err, false)) {
             if (!j.ended && !exited) {
+                if (opt.seed && *opt.seed != j.header.seed)
+                    page_notice(other_seed(j, *opt.seed), PageNotice::OTHER_SEED);
                 if (j.whole_len < stored.size()) store_journal(stored.substr(0, j.whole_len));
                 return reign(out, j, true);
             }
         } else {
-            page_notice(refusal("журнал в браузере", err), true);
+            page_notice(refusal("журнал в браузере", err), PageNotice::STORED_REFUSED);
         }
     }
 
@@ -107,7 +180,7 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         page_notice(
             "В этом браузере партию не сохранить (хранилище выключено или полно): "
             "после перезагрузки страницы она начнётся заново.",
-            false);
+            PageNotice::PLAIN);
     return reign(out, fresh, kept);
 }
 
