@@ -83,12 +83,8 @@ export function setUpBar(run) {
     });
     $("share").addEventListener("click", () => share(run));
     $("new").addEventListener("click", () => {
-        const ongoing = run.replay === null && run.journal.ongoing();
-        if (ongoing &&
-            !confirm(
-                "Начать новую партию? Нынешняя пропадёт: чтобы сохранить её, " +
-                "сначала скачайте журнал."))
-            return;
+        // The reign played so far stays in «Летопись».
+        if (!run.keepForNew()) return;
         run.journal.forget();
         run.leaveReplay();
     });

@@ -3,6 +3,7 @@
 // the reign's journal in the browser's storage; the bar under the screen
 // downloads the journal, replays a journal file and makes a link to the reign.
 
+import {setUpAnnals} from "./annals.js";
 import {setUpBar} from "./bar.js";
 import {compileGame, loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
@@ -114,7 +115,7 @@ $("game").addEventListener("click", focusKeys);
 // A key pressed while nothing has the focus, or a button of the bar after a
 // click, is the game's too; only Enter, Space and Tab stay the button's.
 document.addEventListener("keydown", (e) => {
-    if (run.plain.on || $("game").hidden) return;
+    if (run.plain.on || $("game").hidden || !$("annals").hidden) return;
     const onButton = e.target.tagName === "BUTTON" && !["Enter", " ", "Tab"].includes(e.key);
     if (e.target !== document.body && !onButton) return;
     const seq = sequenceOf(e);
@@ -153,6 +154,8 @@ line.addEventListener("input", () => {
 
 setUpBar(run);
 setUpReign(run);
+run.giveBack = () => (run.plain.on ? line.focus() : focusKeys());
+setUpAnnals(run);
 window.addEventListener("resize", () => screen.fit());
 
 // ---- The start ----
@@ -189,6 +192,7 @@ async function findReplay() {
 async function start(game) {
     run.readStored();
     run.replay = await findReplay();
+    run.keepFinished();
     if (run.replay !== null) {
         run.data.replay = run.replay.bytes;
         run.data.replayName = encoder.encode(run.replay.name);
