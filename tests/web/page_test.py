@@ -1081,10 +1081,10 @@ def case_hostile(run, where):
             check(not found, "%r: the log shows %s" % (typed, found))
 
 
-def readme_headers():
-    """The headers the README's nginx and Apache examples send: {name: value}
-    of each server's lines."""
-    text = (SOURCE / "README.md").read_text()
+def hosting_headers():
+    """The headers the hosting notes' nginx and Apache examples send: {name:
+    value} of each server's lines."""
+    text = (SOURCE / "doc" / "packaging.md").read_text()
     nginx = dict(re.findall(r'^    add_header ([\w-]+) "([^"]*)" always;$', text, re.M))
     apache = dict(re.findall(r'^    Header always set ([\w-]+) "([^"]*)"$', text, re.M))
     return nginx, apache
@@ -1092,17 +1092,17 @@ def readme_headers():
 
 def case_headers(run):
     """The page's server (what sh scripts/web runs) sends with every file the
-    headers the README's examples for nginx and Apache name, the page's own
+    headers the hosting notes' examples for nginx and Apache name, the page's own
     policy among them; under them the page plays, and no page of another
     origin can frame it."""
-    nginx, apache = readme_headers()
-    check(nginx and nginx == apache, "the README's examples differ: %s, %s" % (nginx, apache))
+    nginx, apache = hosting_headers()
+    check(nginx and nginx == apache, "the hosting notes' examples differ: %s, %s" % (nginx, apache))
     check(set(nginx) == {"Content-Security-Policy", "X-Content-Type-Options", "Referrer-Policy"},
-          "the README names %s" % sorted(nginx))
+          "the hosting notes name %s" % sorted(nginx))
     html = (pathlib.Path(run.opts.site) / "index.html").read_text()
     meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', html).group(1)
     check(nginx["Content-Security-Policy"] == meta + "; frame-ancestors 'none'",
-          "the README's policy is not the page's with frame-ancestors 'none'")
+          "the hosting notes' policy is not the page's with frame-ancestors 'none'")
     server = subprocess.Popen([sys.executable, str(SOURCE / "web" / "serve.py"), "--port", "0", run.opts.site],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
