@@ -19,10 +19,9 @@ set -eu
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
 
-# The browser edition: Debian's emscripten (with its clang, binaryen and node),
-# esbuild, which bundles the page's modules, and make for its build; Debian's
-# python serves the page.
-setup_web="make cmake emscripten esbuild python3"
+# The browser edition: Debian's emscripten (with its clang, binaryen and node)
+# and make for its build; Debian's python serves the page.
+setup_web="make cmake emscripten python3"
 
 # googletest for the tests; clang-format and shellcheck, which hold the C++
 # files and the scripts to the house style; libvterm, the terminal emulator that the

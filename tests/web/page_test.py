@@ -1158,13 +1158,6 @@ def case_chronicle(run):
     game's own: the text --chronicle prints, the score of the reign's end
     screen, a series a holding with a point a year; a journal --chronicle
     refuses, refused in its words; and the reign on the screen untouched."""
-    # The site's script is the page's modules bundled into one: the
-    # chronicle's module is asked as it is written, beside it.
-    root = os.path.join(run.work, "site")
-    shutil.copytree(run.opts.site, root)
-    shutil.copy(SOURCE / "web" / "chronicle.js", root)
-    run.site.close()
-    run.site = Site(root)
     seed, words, data = run.transcript("reign_five_years")
     journal = run.record(seed, words, data, "five")
     os.utime(journal, (1798718400, 1798718400))
