@@ -46,7 +46,6 @@ async function share(run) {
     }
     link.value = location.origin + location.pathname + LINK_PREFIX + code;
     link.hidden = false;
-    link.select();
     if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(() => {});
 }
 
@@ -56,8 +55,13 @@ export function setUpBar(run) {
         document.body.appendChild(a);
         a.click();
         a.remove();
+        run.backToGame();
     });
-    $("file").addEventListener("change", (e) => replayFile(run, e.target.files[0]));
+    $("file").addEventListener("change", (e) => {
+        run.backToGame();
+        replayFile(run, e.target.files[0]);
+    });
+    $("file").addEventListener("cancel", () => run.backToGame());
     document.addEventListener("dragover", (e) => {
         e.preventDefault();
         document.body.classList.add("dropping");
@@ -68,14 +72,15 @@ export function setUpBar(run) {
         document.body.classList.remove("dropping");
         replayFile(run, e.dataTransfer.files[0]);
     });
-    $("share").addEventListener("click", () => share(run));
+    // The link stands in the bar, copied where the browser lets the page.
+    $("share").addEventListener("click", () => share(run).finally(() => run.backToGame()));
     $("new").addEventListener("click", () => {
         const ongoing = run.replay === null && run.journal.ongoing();
         if (ongoing &&
             !confirm(
                 "Начать новую партию? Нынешняя пропадёт: чтобы сохранить её, " +
                 "сначала скачайте журнал."))
-            return;
+            return run.backToGame();
         run.journal.forget();
         run.leaveReplay();
     });
