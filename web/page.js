@@ -9,6 +9,7 @@ import {Input} from "./input.js";
 import {setUpKeyboard, showWaiting} from "./keyboard.js";
 import {linkCode, TOO_LARGE, unpack} from "./link.js";
 import {Notices} from "./notice.js";
+import {appendLog} from "./plain.js";
 import {Screen} from "./screen.js";
 import {askLock, droppedFile, forgetDropped, hasDropped, Journal, openStorage} from "./storage.js";
 
@@ -40,7 +41,7 @@ const run = {
     plain: {
         on: false,
         log(text) {
-            $("log").appendChild(document.createTextNode(text));
+            appendLog($("log"), text);
             $("plain").scrollTop = $("plain").scrollHeight;
         },
     },

@@ -148,6 +148,12 @@ export class Screen {
         return {advance: box.width / 1000 || 0.6, high: box.height / 100 || 1.2};
     }
 
+    // A letter's advance at a font size, measured over a row of them.
+    advanceAt(size) {
+        this.probe.font = size + "px " + getComputedStyle(this.pre).fontFamily;
+        return this.probe.measureText("M".repeat(COLS)).width / COLS;
+    }
+
     // The room the screen has: the window less the bar (its height from the
     // style sheet until it has been laid out) and, on a touch screen, the
     // touch keys beside it in landscape; in portrait it takes the width, and
@@ -200,6 +206,10 @@ export class Screen {
         const px = (v) => Math.round(v * dpr) / dpr + "px";
         const style = this.pre.style;
         style.fontSize = size + "px";
+        // The browser sizes the font to steps of its own, so that a letter's
+        // advance falls a little short of the cell, or over it: the spacing
+        // makes up the difference, and every cell stands where it should.
+        style.letterSpacing = cell - this.advanceAt(size) + "px";
         style.lineHeight = row + "px";
         // The box: 80 cells by 25 rows, whatever the rows hold.
         style.width = px(cell * COLS);
