@@ -19,40 +19,10 @@
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "tests/support/counting_new.h"
 #include "tests/support/fresh_game.h"
 
-// ---- Allocation counting: every operator new of the program passes here ----
-
-namespace {
-std::atomic<uint64_t> alloc_count{0};
-std::atomic<uint64_t> alloc_bytes{0};
-
-void* counted_alloc(std::size_t n) {
-    alloc_count.fetch_add(1, std::memory_order_relaxed);
-    alloc_bytes.fetch_add(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new[](std::size_t n) {
-    return counted_alloc(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every operator new of the program is counted (tests/support/counting_new.cpp).
 
 namespace {
 
@@ -159,7 +129,7 @@ void BM_Reign(benchmark::State& st) {
     std::size_t k = 0;
     int64_t years = 0, answers = 0;
     const uint64_t bytes0 = t.screen.bytes();
-    const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
+    const uint64_t n0 = allocations(), b0 = allocated_bytes();
     for (auto _ : st) {
         years += play_reign(t, seeds[k]);
         answers += t.king.answers;
@@ -167,8 +137,8 @@ void BM_Reign(benchmark::State& st) {
     }
     const double games = static_cast<double>(st.iterations());
     st.counters["years"] = static_cast<double>(years) / games;
-    st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / games;
-    st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / games;
+    st.counters["allocs"] = static_cast<double>(allocations() - n0) / games;
+    st.counters["alloc_bytes"] = static_cast<double>(allocated_bytes() - b0) / games;
     st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / games;
     st.counters["answers"] = static_cast<double>(answers) / games;
     st.SetLabel("per reign, " + std::to_string(seeds.size()) + " seeds from " +
@@ -183,7 +153,7 @@ BENCHMARK(BM_Reign)->Unit(benchmark::kMicrosecond);
 void BM_Year(benchmark::State& st) {
     Table t;
     uint32_t seed = 1;
-    const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
+    const uint64_t n0 = allocations(), b0 = allocated_bytes();
     const uint64_t bytes0 = t.screen.bytes();
     for (auto _ : st) {
         t.game.restart(seed++);
@@ -197,8 +167,8 @@ void BM_Year(benchmark::State& st) {
         }
     }
     const double n = static_cast<double>(st.iterations());
-    st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / n;
-    st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / n;
+    st.counters["allocs"] = static_cast<double>(allocations() - n0) / n;
+    st.counters["alloc_bytes"] = static_cast<double>(allocated_bytes() - b0) / n;
     st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / n;
 }
 BENCHMARK(BM_Year)->Unit(benchmark::kMicrosecond);
@@ -222,7 +192,7 @@ void prepare_kingdom() {
 void BM_Settlement(benchmark::State& st) {
     Table t;
     set_random_state(1);
-    const uint64_t n0 = alloc_count.load(), b0 = alloc_bytes.load();
+    const uint64_t n0 = allocations(), b0 = allocated_bytes();
     const uint64_t bytes0 = t.screen.bytes();
     for (auto _ : st) {
         prepare_kingdom();
@@ -230,8 +200,8 @@ void BM_Settlement(benchmark::State& st) {
         t.screen.clear();
     }
     const double n = static_cast<double>(st.iterations());
-    st.counters["allocs"] = static_cast<double>(alloc_count.load() - n0) / n;
-    st.counters["alloc_bytes"] = static_cast<double>(alloc_bytes.load() - b0) / n;
+    st.counters["allocs"] = static_cast<double>(allocations() - n0) / n;
+    st.counters["alloc_bytes"] = static_cast<double>(allocated_bytes() - b0) / n;
     st.counters["out_bytes"] = static_cast<double>(t.screen.bytes() - bytes0) / n;
 }
 BENCHMARK(BM_Settlement);
@@ -249,13 +219,13 @@ BENCHMARK(BM_SettlementFloor);
 void BM_StatusReport(benchmark::State& st) {
     Table t;
     prepare_kingdom();
-    const uint64_t n0 = alloc_count.load();
+    const uint64_t n0 = allocations();
     for (auto _ : st) {
         prn_sost(10);
         t.screen.clear();
     }
     st.counters["allocs"] =
-        static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
+        static_cast<double>(allocations() - n0) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_StatusReport);
 
@@ -263,20 +233,20 @@ BENCHMARK(BM_StatusReport);
 // snprintf into a stack buffer and handed to the console.
 void BM_PrnLine(benchmark::State& st) {
     Table t;
-    const uint64_t n0 = alloc_count.load();
+    const uint64_t n0 = allocations();
     int32_t v = 12345;
     for (auto _ : st) {
         prn("\n║ Крестьяне, душ │ %-10li ║", v);
         t.screen.clear();
     }
     st.counters["allocs"] =
-        static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
+        static_cast<double>(allocations() - n0) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_PrnLine);
 
 void BM_SnprintfLine(benchmark::State& st) {
     Table t;
-    const uint64_t n0 = alloc_count.load();
+    const uint64_t n0 = allocations();
     int32_t v = 12345;
     for (auto _ : st) {
         char buf[128];
@@ -285,32 +255,32 @@ void BM_SnprintfLine(benchmark::State& st) {
         t.screen.clear();
     }
     st.counters["allocs"] =
-        static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
+        static_cast<double>(allocations() - n0) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_SnprintfLine);
 
 // A text with no conversion (a box rule) through prn, against writing it as it stands.
 void BM_PrnLiteral(benchmark::State& st) {
     Table t;
-    const uint64_t n0 = alloc_count.load();
+    const uint64_t n0 = allocations();
     for (auto _ : st) {
         prn("\n╚════════════════╧════════════╝");
         t.screen.clear();
     }
     st.counters["allocs"] =
-        static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
+        static_cast<double>(allocations() - n0) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_PrnLiteral);
 
 void BM_WriteLiteral(benchmark::State& st) {
     Table t;
-    const uint64_t n0 = alloc_count.load();
+    const uint64_t n0 = allocations();
     for (auto _ : st) {
         con().write("\n╚════════════════╧════════════╝");
         t.screen.clear();
     }
     st.counters["allocs"] =
-        static_cast<double>(alloc_count.load() - n0) / static_cast<double>(st.iterations());
+        static_cast<double>(allocations() - n0) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_WriteLiteral);
 

@@ -20,8 +20,8 @@
 
 #include "bench/pty_session.h"
 #include "console/journal/journal_check.h"
-#include "console/program/entry.h"
 #include "console/version.h"
+#include "reign/game.h"
 #include "tests/support/files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"

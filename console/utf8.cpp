@@ -20,11 +20,25 @@ int utf8_length(unsigned char lead) {
     return 0;
 }
 
+// Unicode's table of well-formed sequences: after most lead bytes any
+// continuation byte (0x80 to 0xBF) may follow, but after these four the second
+// byte is narrower, so that no character is encoded longer than it must be
+// (E0, F0), no surrogate is encoded (ED) and nothing lies above U+10FFFF (F4).
 std::size_t utf8_sequence_at(std::string_view s, std::size_t i) {
-    const auto len = static_cast<std::size_t>(utf8_length(static_cast<unsigned char>(s[i])));
+    const unsigned char lead = static_cast<unsigned char>(s[i]);
+    const auto len = static_cast<std::size_t>(utf8_length(lead));
     if (len == 0 || i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    if (len > 2) {
+        const unsigned char second = static_cast<unsigned char>(s[i + 1]);
+        const bool narrow_ok = lead == 0xE0   ? second >= 0xA0
+                               : lead == 0xED ? second < 0xA0
+                               : lead == 0xF0 ? second >= 0x90
+                               : lead == 0xF4 ? second < 0x90
+                                              : true;
+        if (!narrow_ok) return 0;
+    }
     return len;
 }
 
@@ -97,6 +111,19 @@ std::string shown_in_message(std::string_view s, std::size_t max_chars) {
         const bool control =
             len == 1 ? b < 0x20 || b == 0x7F
                      : len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        if (len == 3 && b == 0xE2) {
+            // The embeddings, overrides and isolates of bidirectional text
+            // (U+202A to U+202E, U+2066 to U+2069) would turn the rest of the
+            // message around: named, never written.
+            const char32_t cp = utf8_decode(s.substr(i, 3))[0];
+            if ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) {
+                out += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(cp >> shift) & 0xF];
+                i += 3;
+                ++chars;
+                continue;
+            }
+        }
         if (len == 0 || control) {
             for (std::size_t k = 0; k < std::max<std::size_t>(len, 1); ++k) {
                 const unsigned char c = static_cast<unsigned char>(s[i + k]);

@@ -15,7 +15,9 @@ int pc_code_of(char32_t cp);
 int utf8_length(unsigned char lead);
 
 // The length of the well-formed UTF-8 sequence at s[i] (1 for ASCII), or 0
-// where a byte stands that begins none or a sequence that breaks off.
+// where a byte stands that begins none, a sequence that breaks off, or one
+// that Unicode forbids: a character encoded in more bytes than it needs, a
+// surrogate (U+D800 to U+DFFF), a code above U+10FFFF.
 std::size_t utf8_sequence_at(std::string_view s, std::size_t i);
 
 // Decodes UTF-8 text into code points; a malformed byte stands for itself as U+FFFD.
@@ -31,6 +33,7 @@ int text_columns(std::string_view s);
 std::vector<std::string_view> utf8_characters(std::string_view s);
 
 // Text from a file or the command line made safe to quote in a message: control
-// characters (C0, DEL and C1) and bytes that are not UTF-8 written as \xHH, and
-// the text cut after max_chars characters with "…".
+// characters (C0, DEL and C1) and bytes that are not UTF-8 written as \xHH, the
+// controls of bidirectional text (U+202A to U+202E, U+2066 to U+2069) as \uHHHH,
+// and the text cut after max_chars characters with "…".
 std::string shown_in_message(std::string_view s, std::size_t max_chars = 60);

@@ -17,6 +17,7 @@
 
 #include "console/journal/journal_console.h"
 #include "console/screen_buffer.h"
+#include "console/utf8.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/varied_player.h"
@@ -62,6 +63,9 @@ TEST(JournalFormat, AnyTypedLineReadsBackTheSame) {
         "\xd0",
         "\xe2\x82",
         "ok\xd0\xb0\xd0",
+        "\xe0\x80\xbc",
+        "\xed\xa0\x80\xed\xbf\xbf",
+        "\xf4\x90\x80\x80",
     };
     std::string bytes = HEADER;
     for (const std::string& t : typed) bytes += journal_text_line(t);
@@ -79,6 +83,9 @@ TEST(JournalFormat, AnyTypedLineReadsBackTheSame) {
     // Readable: Cyrillic stays as it is, one record a line, no control bytes.
     EXPECT_EQ(journal_text_line("Сто \\ 5"), "l Сто \\\\ 5\n");
     EXPECT_EQ(journal_text_line("\t\xff"), "l \\x09\\xFF\n");
+    // What Unicode forbids is no character: an overlong '<' and a surrogate
+    // are bytes, escaped one at a time.
+    EXPECT_EQ(journal_text_line("\xe0\x80\xbc\xed\xa0\x80"), "l \\xE0\\x80\\xBC\\xED\\xA0\\x80\n");
     for (char c : bytes.substr(HEADER.size())) {
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
     }
@@ -115,6 +122,9 @@ TEST(JournalFormat, TheReaderTakesOnlyWhatTheWriterWrites) {
         {"an escaped letter of Cyrillic", at_prompt + "l \\xD0\\xB0\n", 10, bad_line},
         {"a bare tab", at_prompt + "l 1\t0\n", 10, bad_line},
         {"a bare byte that is not UTF-8", at_prompt + "l 1\xff\n", 10, bad_line},
+        {"a bare overlong", at_prompt + "l 1\xe0\x80\xbc\n", 10, bad_line},
+        {"a bare surrogate", at_prompt + "l \xed\xa0\x80" + "1\n", 10, bad_line},
+        {"a bare code above U+10FFFF", at_prompt + "l 1\xf4\x90\x80\x80\n", 10, bad_line},
         {"a typed line beyond the cap",
          at_prompt + "l " + std::string(JOURNAL_TYPED_MAX + 1, '1') + "\n", 10, bad_line},
         {"a line longer than any written",
@@ -598,7 +608,8 @@ TEST(Journal, AJournalThatCannotBeWrittenStopsTheRunAndResumesLater) {
 }
 
 // Texts from the file or the command line that an error quotes: control
-// bytes and what is not UTF-8 as \xHH, cut to a sane length, never echoed.
+// bytes and what is not UTF-8 as \xHH, the controls that turn bidirectional
+// text around as \uHHHH, cut to a sane length, never echoed.
 TEST(Journal, HostileBytesAreQuotedNotEchoed) {
     TempDir dir;
     const std::string f = dir.file("j");
@@ -636,6 +647,19 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
          {"--" + hostile},
          "korolevstvo: неизвестный параметр: «--\\x1B[2J\\x1B]0;PWNED\\x07\\x0D»\n"
          "Подробнее: korolevstvo --help\n"},
+        {"a record that turns the message around",
+         HEADER + "\u202E\u2066строка\u2069\n",
+         {"--replay", f},
+         "korolevstvo: " + f + ", строка 6: непонятная запись: «\\u202E\\u2066строка\\u2069»\n"},
+        {"a file name that turns the message around",
+         "-",
+         {"--replay", dir.file("\u202Blanruoj\u202C")},
+         "korolevstvo: " + dir.file("\\u202Blanruoj\\u202C") + ": нет такого файла\n"},
+        {"an option that turns the message around",
+         "-",
+         {"--\u202E=1"},
+         "korolevstvo: неизвестный параметр: «--\\u202E»\n"
+         "Подробнее: korolevstvo --help\n"},
     };
     for (const Case& c : cases) {
         unlink(f.c_str());
@@ -644,6 +668,68 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
         EXPECT_EQ(r.status, 2) << c.name;
         EXPECT_EQ(r.err, c.err) << c.name;
         EXPECT_FALSE(has_control(r.err)) << c.name;
+    }
+}
+
+// What a byte stream shows a terminal that acts on controls: a byte below 32
+// but the line feed, DEL, a C1 control in UTF-8 (0xC2 0x80 to 0xC2 0x9F), or
+// a byte 0x80 to 0x9F that is not within a UTF-8 character (a terminal of 8-bit
+// controls takes 0x9B for CSI). Gives the first one's offset, or npos.
+std::size_t first_control(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = utf8_sequence_at(s, i);
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (len == 0 && b >= 0x80 && b < 0xA0) return i;
+        if (len == 1 && ((b < 0x20 && b != '\n') || b == 0x7F)) return i;
+        if (len == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return i;
+        i += std::max<std::size_t>(len, 1);
+    }
+    return std::string::npos;
+}
+
+// A crafted journal's typed line reaches a terminal as the live line editor
+// would have shown it: its controls and C1 controls never written, whether
+// the journal is replayed or resumed. (Disabled until the replay echoes a
+// journal's typed line through the line editor's rule: it writes the line's
+// bytes as they stand today.)
+TEST(Journal, DISABLED_HostileTypedLinesWriteNoControlsToATerminal) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const std::string at_prompt = HEADER + "k 49\nk 121\nk 51\nk 49\n";  // the grain's amount
+    const struct {
+        const char* what;
+        std::string typed;
+    } cases[] = {
+        {"a window's title, a clear and red", "\x1b]0;PWNED\x07\x1b[2J\x1b[31mRED"},
+        {"C1 controls: CSI, OSC and ST",
+         "\xc2\x9b"
+         "31m\xc2\x9d"
+         "0;x\xc2\x9c"},
+        {"bare bytes of 8-bit controls",
+         "\x9b"
+         "2J\x9d"
+         "0;x\x07"},
+        {"an overlong ESC",
+         "\xc0\x9b"
+         "2J"},
+        {"a carriage return and backspaces over the text",
+         "100\r\x08\x08"
+         "5"},
+        {"NUL, tabs, form feed, DEL", std::string("1\0\t\x0b\x0c\x7f", 6)},
+    };
+    for (const auto& c : cases) {
+        write_file(f, at_prompt + journal_text_line(c.typed));
+        const BinaryRun replay = run_binary({"--replay", f, "--plain"}, "");
+        EXPECT_EQ(replay.status, 0) << c.what << ": " << replay.err;
+        EXPECT_NE(replay.out.find("Состояние Ваших дел"), std::string::npos) << c.what;
+        const BinaryRun resume = run_binary({"--resume", f, "--plain"}, "");
+        EXPECT_EQ(resume.status, 0) << c.what << ": " << resume.err;
+        for (const BinaryRun* r : {&replay, &resume}) {
+            const std::size_t at = first_control(r->out);
+            EXPECT_EQ(at, std::string::npos)
+                << c.what << (r == &replay ? ", --replay" : ", --resume") << ": "
+                << shown_in_message(r->out.substr(at == std::string::npos ? 0 : at, 40));
+        }
     }
 }
 

@@ -12,20 +12,12 @@
 #include <string>
 
 #include "console/journal/journal.h"
+#include "tests/support/counting_new.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/sanitized.h"
 
 namespace {
-
-// Allocations fail on demand: the armed count-th one from now throws
-// std::bad_alloc, once.
-long fail_in = 0;
-
-void* allocate(std::size_t n) {
-    if (fail_in > 0 && --fail_in == 0) throw std::bad_alloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
 
 constexpr std::size_t MB = 1 << 20;
 
@@ -42,38 +34,7 @@ void write_big(const std::string& path, const std::string& prefix, const std::st
     std::fclose(f);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 }  // namespace
-
-void* operator new(std::size_t n) {
-    return allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 // Files of 100 MB under a limit of 64 MB of address space (in a sanitized
 // build, whose shadow memory needs terabytes of it, a limit of 64 MB more
@@ -138,18 +99,18 @@ TEST(JournalMemory, MemoryThatRunsOutWhileReadingIsOneLine) {
         dup2(err, 2);
         close(err);
         bool reached = false;
-        fail_in = k;
+        fail_allocation_in(k);
         int status = -1;
         try {
             status = run_journal(o, {}, [&](const ConsoleBody&) {
-                fail_in = 0;
+                fail_allocation_in(0);
                 reached = true;
                 return 0;
             });
         } catch (const std::bad_alloc&) {
             ADD_FAILURE() << "allocation " << k << ": the shortage was not met";
         }
-        fail_in = 0;
+        fail_allocation_in(0);
         dup2(saved, 2);
         close(saved);
         if (reached) break;

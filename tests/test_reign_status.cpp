@@ -6,24 +6,14 @@
 
 #include "reign/reign.h"
 #include "tests/support/harness.h"
+#include "tests/support/screens.h"
 
 TEST(PrnSost, FirstYearShowsTheStartingHoldingsInTheBox) {
     const Played s = run_script("", 1, [] {
         beg_init();
         prn_sost(1);
     });
-    EXPECT_EQ(s.out,
-              "\n                   Состояние Ваших дел на 1-й год правления."
-              "\nНаличность в казне: 10000 руб."
-              "\n╔════════════════╤════════════╗"
-              "\n║    Название    │   Запасы   ║"
-              "\n╠════════════════╪════════════╣"
-              "\n║ Золото, кг     │ 0          ║"
-              "\n║ Земля, га      │ 100        ║"
-              "\n║ Зерно, тонн    │ 1000       ║"
-              "\n║ Крестьяне, душ │ 100        ║"
-              "\n║ Гвардия, чел.  │ 100        ║"
-              "\n╚════════════════╧════════════╝");
+    EXPECT_EQ(s.out, printed(YEAR_ONE_STATUS));
 }
 
 TEST(PrnSost, AfterTheReignTheHeadingCountsTheYearsAndAWideValueWidensOnlyItsRow) {

@@ -3,7 +3,7 @@
 // fails its test instead of holding the suite up.
 #include <gtest/gtest.h>
 
-#include "console/program/entry.h"
+#include "reign/game.h"
 #include "reign/reign.h"
 #include "tests/support/player.h"
 #include "tests/support/run_binary.h"

@@ -5,6 +5,7 @@
 #include "reign/reign.h"
 #include "tests/support/harness.h"
 #include "tests/support/player.h"
+#include "tests/support/screens.h"
 
 // Positions of texts in the output, to check that steps come in order.
 static std::size_t at(const std::string& s, const std::string& text, std::size_t from = 0) {
@@ -304,18 +305,7 @@ TEST(YearLoop, ASecondGameStartsFromTheSameReserves) {
             return keeper_answer(s);
         },
         [] { play(false); });
-    const std::string first_year =
-        "\n                   Состояние Ваших дел на 1-й год правления."
-        "\nНаличность в казне: 10000 руб."
-        "\n╔════════════════╤════════════╗"
-        "\n║    Название    │   Запасы   ║"
-        "\n╠════════════════╪════════════╣"
-        "\n║ Золото, кг     │ 0          ║"
-        "\n║ Земля, га      │ 100        ║"
-        "\n║ Зерно, тонн    │ 1000       ║"
-        "\n║ Крестьяне, душ │ 100        ║"
-        "\n║ Гвардия, чел.  │ 100        ║"
-        "\n╚════════════════╧════════════╝";
+    const std::string first_year = printed(YEAR_ONE_STATUS);
     EXPECT_EQ(games, 3);
     EXPECT_EQ(count_of(p.out, first_year), 2);
 }

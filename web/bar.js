@@ -1,11 +1,14 @@
 // The bar under the screen: the journal downloaded, a journal file replayed,
 // a link to the reign, a new reign.
 
-import {JOURNAL_MAX, LINK_PREFIX, pack} from "./link.js";
-import {downloadLink} from "./notice.js";
+import {JOURNAL_MAX, LINK_PREFIX, pack, withoutFragment} from "./link.js";
+import {downloadLink, shownName} from "./notice.js";
 import {keepDropped} from "./storage.js";
 
 const $ = (id) => document.getElementById(id);
+// How long a downloaded journal's copy is kept, for a browser that reads it
+// late (the click's download begins at once).
+const DOWNLOAD_KEPT_MS = 1000;
 
 // The journal the bar acts on: the replay's while one is shown.
 function currentJournal(run) {
@@ -17,22 +20,23 @@ function currentJournal(run) {
 async function replayFile(run, file) {
     if (!file) return;
     if (file.size > JOURNAL_MAX) {
-        run.notices.show("korolevstvo: " + file.name + ": файл слишком велик для журнала");
+        run.notices.show(
+            "korolevstvo: " + shownName(file.name) + ": файл слишком велик для журнала");
         return;
     }
     let buf;
     try {
         buf = await file.arrayBuffer();
     } catch {
-        run.notices.show("korolevstvo: " + file.name + ": файл не удалось прочесть");
+        run.notices.show("korolevstvo: " + shownName(file.name) + ": файл не удалось прочесть");
         return;
     }
     if (!keepDropped(run.session, new Uint8Array(buf), file.name)) {
         run.notices.show(
-            "korolevstvo: " + file.name + ": файл слишком велик для показа в браузере");
+            "korolevstvo: " + shownName(file.name) + ": файл слишком велик для показа в браузере");
         return;
     }
-    location.replace(location.pathname + location.search);
+    location.replace(withoutFragment(location.href));
 }
 
 async function share(run) {
@@ -55,6 +59,9 @@ export function setUpBar(run) {
         document.body.appendChild(a);
         a.click();
         a.remove();
+        // The browser has the file once the click is handled: the journal's
+        // copy is not kept for the page's life.
+        setTimeout(() => URL.revokeObjectURL(a.href), DOWNLOAD_KEPT_MS);
         run.backToGame();
     });
     $("file").addEventListener("change", (e) => {

@@ -87,16 +87,21 @@ export function makeBridge(run) {
         // that could not be written).
         ended(status) {
             input.setWaiting("");
-            if (status === 0 && run.replay === null)
-                notices.show("Игра окончена. Начать снова:", newGame());
-            else if (status === 1)
-                notices.show("Ход не удалось сохранить в браузере; партия прервана.", newGame());
+            // The message comes after the text it ends, in the log too.
+            plain.whenShown(() => {
+                if (status === 0 && run.replay === null)
+                    notices.show("Игра окончена. Начать снова:", newGame());
+                else if (status === 1)
+                    notices.show(
+                        "Ход не удалось сохранить в браузере; партия прервана.", newGame());
+            });
         },
         // A replay has ended: in the plain console the log stays to be read.
         replayEnded() {
             if (run.plain.on)
-                notices.show(
-                    "Запись показана.", button("Вернуться к своей партии", run.leaveReplay));
+                plain.whenShown(
+                    () => notices.show(
+                        "Запись показана.", button("Вернуться к своей партии", run.leaveReplay)));
             else
                 run.leaveReplay();
         },

@@ -19,6 +19,15 @@ export class LinkError extends Error {
     }
 }
 
+// An address with its fragment cleared: the page itself, without a link's
+// journal. Built as a whole URL, so that it stays on the page's own origin
+// whatever its path holds.
+export function withoutFragment(href) {
+    const url = new URL(href);
+    url.hash = "";
+    return url.href;
+}
+
 // The link's code in an address's fragment, or null when it holds none.
 export function linkCode(hash) {
     return hash.startsWith(LINK_PREFIX) ? hash.slice(LINK_PREFIX.length) : null;

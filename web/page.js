@@ -7,9 +7,9 @@ import {setUpBar} from "./bar.js";
 import {loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
 import {setUpKeyboard, showWaiting} from "./keyboard.js";
-import {linkCode, TOO_LARGE, unpack} from "./link.js";
+import {linkCode, TOO_LARGE, unpack, withoutFragment} from "./link.js";
+import {PlainLog} from "./log.js";
 import {Notices} from "./notice.js";
-import {appendLog} from "./plain.js";
 import {Screen} from "./screen.js";
 import {askLock, droppedFile, forgetDropped, hasDropped, Journal, openStorage} from "./storage.js";
 
@@ -40,9 +40,13 @@ const run = {
         }),
     plain: {
         on: false,
+        text: new PlainLog($("log"), $("plain"), (f) => requestAnimationFrame(f)),
         log(text) {
-            appendLog($("log"), text);
-            $("plain").scrollTop = $("plain").scrollHeight;
+            run.plain.text.add(text);
+        },
+        // Done once what the game wrote is in the log (a message after it).
+        whenShown(done) {
+            run.plain.text.whenShown(done);
         },
     },
     replay: null,  // the journal being replayed ({bytes, name}), null in a reign
@@ -62,7 +66,9 @@ const run = {
     },
     leaveReplay() {
         forgetDropped(session);
-        location.replace(location.pathname + location.search);
+        // The page's own address, whatever its path looks like: a path of
+        // "//host/..." put after nothing would be another site's address.
+        location.replace(withoutFragment(location.href));
     },
 };
 const {input} = run;

@@ -10,9 +10,29 @@ const ESCAPES = {
     ">": "&gt;"
 };
 
-function cellText(ch) {
+// The controls of bidirectional text (the marks, embeddings, overrides and
+// isolates): none takes a cell of its own on a terminal, which shows "?" for
+// each, as the page does.
+export function isBidiControl(ch) {
+    return ch === 0x061c || ch === 0x200e || ch === 0x200f || (ch >= 0x202a && ch <= 0x202e) ||
+        (ch >= 0x2066 && ch <= 0x2069);
+}
+
+// Whether a character may be drawn without its direction isolated: below
+// Hebrew, no script is written from right to left, and the punctuation,
+// symbols, lines and blocks from U+2010 to U+2BFF are neutral or left to
+// right. Any other character (a Hebrew or Arabic letter) is drawn in a <bdi>
+// of its own, so that it stands in its column and turns nothing around it.
+function drawnAsIs(ch) {
+    return ch < 0x0590 || (ch >= 0x2010 && ch <= 0x2bff);
+}
+
+export function cellText(ch) {
     if (ch < 0x20 || ch === 0x7f) return " ";
+    // A C1 control is no character a terminal shows: "?" as for the others.
+    if ((ch >= 0x80 && ch < 0xa0) || isBidiControl(ch)) return "?";
     const s = String.fromCodePoint(ch);
+    if (!drawnAsIs(ch)) return "<bdi>" + s + "</bdi>";
     return ESCAPES[s] || s;
 }
 

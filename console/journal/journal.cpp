@@ -19,12 +19,11 @@
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_file.h"
+#include "console/journal/journal_start.h"
 #include "console/journal/lock_holder.h"
 #include "console/posix/system_error.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
-#include "console/version.h"
-#include "state/random.h"
+#include "reign/game.h"
 
 namespace {
 
@@ -35,10 +34,10 @@ std::string shown(const std::string& path) {
 }
 
 // A journal that cannot be used: its one line on standard error.
-int refuse(const std::string& file, int line, const std::string& what, int status = 2) {
+int refuse(const std::string& file, JournalLineNo line, const std::string& what, int status = 2) {
     if (line > 0) {
-        std::fprintf(stderr, "korolevstvo: %s, строка %d: %s\n", shown(file).c_str(), line,
-                     what.c_str());
+        std::fprintf(stderr, "korolevstvo: %s, строка %lld: %s\n", shown(file).c_str(),
+                     static_cast<long long>(line), what.c_str());
     } else {
         std::fprintf(stderr, "korolevstvo: %s: %s\n", shown(file).c_str(), what.c_str());
     }
@@ -189,7 +188,7 @@ struct Loaded {
     JournalHeader header;
     JournalPlay play;
     std::size_t whole_len = 0;
-    int torn_line_no = 0;
+    JournalLineNo torn_line_no = 0;
 };
 
 // Reads the journal as a stream and plays it through the game, checking it
@@ -214,8 +213,8 @@ int load(const std::string& path, int fd, bool for_resume, Loaded* out) {
     }
     if (out->torn_line_no > 0)
         std::fprintf(stderr,
-                     "korolevstvo: %s: последняя строка (%d) оборвана при записи и отброшена\n",
-                     shown(path).c_str(), out->torn_line_no);
+                     "korolevstvo: %s: последняя строка (%lld) оборвана при записи и отброшена\n",
+                     shown(path).c_str(), static_cast<long long>(out->torn_line_no));
     return 0;
 }
 
@@ -252,7 +251,7 @@ class SecondReading : public RecordSource {
             throw GameExit{2};
         }
     }
-    int end_line_no() const override { return records_.end_line_no(); }
+    JournalLineNo end_line_no() const override { return records_.end_line_no(); }
     // The message for a file that changed under the run, after the console is closed.
     int report(const std::string& path, int status) const {
         if (error_.what.empty()) return status;
@@ -415,19 +414,10 @@ int create_journal(const std::string& path, const std::string& header, JournalFi
 }
 
 int record(const JournalOptions& o, const GameStart& start, const ConsoleRunner& on_console) {
-    uint32_t seed = start.seed;
-    if (!start.seeded) {
-        randomize();
-        seed = random_state();
-    }
+    const JournalHeader h = new_journal_header(start);
     // Whatever stands at the name is said before anything is made.
     struct stat st {};
     if (::lstat(o.file.c_str(), &st) == 0) return refuse(o.file, 0, taken_name(o.file, st));
-    JournalHeader h;
-    h.rules = KOROLEVSTVO_RULES;
-    h.game = KOROLEVSTVO_VERSION;
-    h.seed = seed;
-    h.title = start.show_title;
     JournalFile f;
     if (const int status = create_journal(o.file, journal_header_lines(h), &f)) return status;
 
@@ -436,7 +426,7 @@ int record(const JournalOptions& o, const GameStart& start, const ConsoleRunner&
     rec.file = &file;
     rec.path = &o.file;
     rec.fd = f.fd;
-    reset_game(seed);
+    reset_game(h.seed);
     const int status = on_console([&](Console& c, bool terminal) {
         const Journal none;
         RecordList nothing(none);
@@ -500,13 +490,8 @@ int replay(const JournalOptions& o, const ConsoleRunner& on_console) {
     std::unique_ptr<SecondReading> records;
     if (const int st = prepare(o, false, &f, &loaded, &records)) return st;
 
-    reset_game(loaded.header.seed);
     const auto body = [&](Console& c, bool terminal) {
-        JournalConsole jc(c, *records,
-                          terminal ? JournalConsole::AtEnd::ASK_KEY : JournalConsole::AtEnd::QUIT);
-        if (terminal) jc.set_replay(o.pace_ms);
-        set_console(&jc);
-        return play(loaded.header.title);
+        return play_replay(c, *records, loaded.header, terminal, o.pace_ms);
     };
     const int status = on_console(std::cref(body));
     return records->report(o.file, status);

@@ -2,25 +2,18 @@
 // continues the run it holds, --replay shows it.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
-#include "console/program/journal_mode.h"
+#include "console/journal/journal_mode.h"
+#include "console/journal/journal_start.h"
 
 struct JournalOptions {
     JournalMode mode = JournalMode::NONE;
     std::string file;
     int pace_ms = 400;       // a replay on screen: the pause before each input
     bool take_over = false;  // --resume: end the frozen game that holds the file
-};
-
-// What the rest of the command line asked for.
-struct GameStart {
-    bool seeded = false;
-    uint32_t seed = 0;
-    bool show_title = true;
 };
 
 // The run on a console (terminal: true for the curses terminal, false for the

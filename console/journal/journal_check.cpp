@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/program/entry.h"
 #include "console/version.h"
+#include "reign/game.h"
 
 bool journal_rules_fit(const JournalHeader& h, JournalError* err) {
     if (h.rules == KOROLEVSTVO_RULES) return true;
@@ -36,7 +36,7 @@ bool check_journal(const JournalHeader& h, RecordSource& source, JournalPlay* pl
             ok = false;
         }
     } catch (const JournalUsedUp&) {
-        if (const int end = source.end_line_no()) {
+        if (const JournalLineNo end = source.end_line_no()) {
             *err = {end, "«end» там, где игра ещё ждёт ввода"};
             ok = false;
         }

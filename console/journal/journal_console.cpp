@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/dialog.h"
-#include "console/program/journal_mode.h"
+#include "console/journal/journal_mode.h"
 #include "console/screen_buffer.h"
 #include "console/utf8.h"
 

@@ -31,7 +31,7 @@ class RecordSource {
     virtual const JournalRecord* next() = 0;
     // Once next() gave nullptr: the line of the "end" that closes the
     // journal, or 0 when there is none.
-    virtual int end_line_no() const = 0;
+    virtual JournalLineNo end_line_no() const = 0;
 };
 
 // The inputs of a journal read whole into memory.
@@ -41,7 +41,7 @@ class RecordList : public RecordSource {
     const JournalRecord* next() override {
         return pos_ < j_.records.size() ? &j_.records[pos_++] : nullptr;
     }
-    int end_line_no() const override { return j_.ended ? j_.end_line_no : 0; }
+    JournalLineNo end_line_no() const override { return j_.ended ? j_.end_line_no : 0; }
 
   private:
     const Journal& j_;
@@ -55,7 +55,9 @@ class ReaderSource : public RecordSource {
     explicit ReaderSource(JournalReader& reader, std::size_t limit = SIZE_MAX)
         : reader_(reader), limit_(limit) {}
     const JournalRecord* next() override;
-    int end_line_no() const override { return reader_.ended() ? reader_.end_line_no() : 0; }
+    JournalLineNo end_line_no() const override {
+        return reader_.ended() ? reader_.end_line_no() : 0;
+    }
 
   private:
     JournalReader& reader_;

@@ -65,7 +65,7 @@ bool begins_first_line(std::string_view s) {
     return true;
 }
 
-bool fail(JournalError* err, int line, std::string what) {
+bool fail(JournalError* err, JournalLineNo line, std::string what) {
     err->line = line;
     err->what = std::move(what);
     return false;
@@ -333,7 +333,7 @@ bool JournalReader::next(JournalRecord* r, JournalError* err) {
     }
     for (;;) {
         const Got g = read_line(JOURNAL_LINE_MAX);
-        const int no = line_no_;
+        const JournalLineNo no = line_no_;
         switch (g) {
             case Got::END:
                 return fail(err, 0, "");

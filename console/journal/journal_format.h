@@ -29,6 +29,10 @@ inline constexpr std::size_t JOURNAL_TYPED_MAX = 16384;
 // JOURNAL_TYPED_MAX bytes, each written as \xHH.
 inline constexpr std::size_t JOURNAL_LINE_MAX = 2 + 4 * JOURNAL_TYPED_MAX;
 
+// A line's number in a journal, from 1. Wide: a file may hold more lines than
+// an int counts.
+using JournalLineNo = std::int64_t;
+
 struct JournalHeader {
     int format = JOURNAL_FORMAT;
     int rules = 0;     // the version of the rules the run is played under
@@ -41,14 +45,14 @@ struct JournalHeader {
 // One input as the game received it: a key code from getch, or a typed line.
 struct JournalRecord {
     bool is_line = false;
-    int key = 0;       // 0 to 255
-    std::string line;  // without its line end
-    int line_no = 0;   // where it stands in the file, from 1
+    int key = 0;                // 0 to 255
+    std::string line;           // without its line end
+    JournalLineNo line_no = 0;  // where it stands in the file
 };
 
 // What is wrong with a journal, and on which line (0: the file as a whole).
 struct JournalError {
-    int line = 0;
+    JournalLineNo line = 0;
     std::string what;
 };
 
@@ -73,11 +77,11 @@ class JournalReader {
     bool next(JournalRecord* r, JournalError* err);
 
     bool ended() const { return ended_; }  // the "end" line was read
-    int end_line_no() const { return end_line_no_; }
+    JournalLineNo end_line_no() const { return end_line_no_; }
     // Bytes up to the end of the last whole line read so far.
     std::size_t whole_len() const { return whole_len_; }
     // A last line without its line feed, left out (0: none); known at the end.
-    int torn_line_no() const { return torn_line_no_; }
+    JournalLineNo torn_line_no() const { return torn_line_no_; }
 
   private:
     enum class Got { LINE, TORN, END, TOO_LONG, FAILED };
@@ -91,11 +95,11 @@ class JournalReader {
     bool eof_ = false, failed_ = false;
     std::string line_;      // a line gathered over the buffer's end
     std::string_view cur_;  // the line just read, in buf_ or in line_
-    int line_no_ = 0;
+    JournalLineNo line_no_ = 0;
     std::size_t whole_len_ = 0;
-    int torn_line_no_ = 0;
+    JournalLineNo torn_line_no_ = 0;
     bool ended_ = false;
-    int end_line_no_ = 0;
+    JournalLineNo end_line_no_ = 0;
 };
 
 // A whole journal in memory (the tests, the fuzz target and the benchmarks).
@@ -103,9 +107,9 @@ struct Journal {
     JournalHeader header;
     std::vector<JournalRecord> records;
     bool ended = false;  // the "end" line is there
-    int end_line_no = 0;
-    std::size_t whole_len = 0;  // bytes up to the end of the last whole line
-    int torn_line_no = 0;       // a last line without its line feed (0: none)
+    JournalLineNo end_line_no = 0;
+    std::size_t whole_len = 0;       // bytes up to the end of the last whole line
+    JournalLineNo torn_line_no = 0;  // a last line without its line feed (0: none)
 };
 
 // Reads a journal from its bytes with JournalReader; false, with the reason,

@@ -19,7 +19,9 @@ struct OptionRule {
     const char* takes;      // what the value must be, for the error texts
     const char* help;       // the option's line in the help
     Apply apply;
-    bool journal = false;  // one of the journal's modes, of which a run takes one
+    // The journal's mode the option asks for, its value the journal's file; a
+    // run takes one mode.
+    JournalMode journal = JournalMode::NONE;
 };
 
 // A decimal from 0 to 4294967295, digits only (leading zeros are fine).
@@ -43,10 +45,8 @@ bool set_seed(Options& o, std::string_view s) {
 }
 
 // A journal's file: any name but an empty one.
-template <JournalMode MODE>
-bool set_journal(Options& o, std::string_view file) {
+bool set_journal_file(Options& o, std::string_view file) {
     if (file.empty()) return false;
-    o.journal = MODE;
     o.journal_file = std::string(file);
     return true;
 }
@@ -68,17 +68,17 @@ const OptionRule OPTIONS[] = {
     {"--seed", 0, "N", "целое число от 0 до 4 294 967 295",
      "начальное число генератора, от 0 до 4 294 967 295", set_seed},
     {"--record", 0, "FILE", "имя нового файла", "играть, записывая журнал партии в новый файл FILE",
-     set_journal<JournalMode::RECORD>, true},
+     set_journal_file, JournalMode::RECORD},
     {"--resume", 0, "FILE", "имя файла журнала", "продолжить прерванную партию из журнала FILE",
-     set_journal<JournalMode::RESUME>, true},
+     set_journal_file, JournalMode::RESUME},
     {"--take-over", 0, nullptr, nullptr, "для --resume: завершить зависшую игру, что держит журнал",
      [](Options& o, std::string_view) {
          o.take_over = true;
          return true;
      }},
     {"--replay", 0, "FILE", "имя файла журнала",
-     "показать записанную партию; с --plain весь текст сразу", set_journal<JournalMode::REPLAY>,
-     true},
+     "показать записанную партию; с --plain весь текст сразу", set_journal_file,
+     JournalMode::REPLAY},
     {"--pace", 0, "MS", "число миллисекунд от 0 до 100 000",
      "для --replay: пауза перед каждым вводом, мс (по умолчанию 400)", set_pace},
     {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
@@ -169,7 +169,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
             if (value) return failed("параметр " + shown + " не принимает значения: " + quoted(a));
             rule->apply(r.options, {});
         }
-        if (rule->journal) {
+        if (rule->journal != JournalMode::NONE) {
+            r.options.journal = rule->journal;
             if (journal_given && journal_given != rule)
                 return failed("параметры " + std::string(journal_given->name) + " и " + shown +
                               " не сочетаются: журнал у партии один");
@@ -193,12 +194,22 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
 }
 
 // "no" in any mix of letter case; only ASCII letters have a case here.
-bool skips_title(const Options& o) {
-    if (!o.word || o.word->size() != 2) return false;
+bool is_no(std::string_view word) {
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };
-    return lower((*o.word)[0]) == 'n' && lower((*o.word)[1]) == 'o';
+    return word.size() == 2 && lower(word[0]) == 'n' && lower(word[1]) == 'o';
+}
+
+bool skips_title(const Options& o) {
+    return o.word && is_no(*o.word);
+}
+
+std::string_view journal_option(JournalMode mode) {
+    if (mode != JournalMode::NONE)
+        for (const OptionRule& s : OPTIONS)
+            if (s.journal == mode) return s.name;
+    return {};
 }
 
 // The help is read on an 80-column terminal: its rows keep a column free.

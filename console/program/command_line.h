@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program/journal_mode.h"
+#include "console/journal/journal_mode.h"
 
 // What the command line asks of the program.
 struct Options {
@@ -34,8 +34,13 @@ struct CommandLine {
 // reading at once, as the program will do nothing else.
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
-// Whether the game's own first word skips the title: "no" in any letter case.
+// Whether a word is the game's own "no", in any letter case.
+bool is_no(std::string_view word);
+// Whether the game's own first word skips the title: "no".
 bool skips_title(const Options& o);
+
+// The option that asks for a journal's mode ("--record"); "" for none.
+std::string_view journal_option(JournalMode mode);
 
 // The usage line, and the whole text --help prints.
 extern const char* const SYNOPSIS;

@@ -17,8 +17,9 @@
 #include "console/posix/system_error.h"
 #include "console/program/command_line.h"
 #include "console/program/entry.h"
-#include "console/terminal/term_console.h"
+#include "console/terminal_console.h"
 #include "console/version.h"
+#include "reign/game.h"
 #include "state/random.h"
 
 // A usage error: the reason on one line, then where to read more; status 2.

@@ -1,8 +1,6 @@
 // The terminal console on ncursesw: the game's 80x25 screen kept in a buffer and
 // drawn centred in the terminal, keys read straight from the terminal and
 // decoded here, signals met at every wait. The only file that sees curses.
-#include "console/terminal/term_console.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -27,13 +25,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/line_editor.h"
 #include "console/posix/crash_restore.h"
+#include "console/posix/one_cell.h"
 #include "console/posix/signals.h"
-#include "console/screen_buffer.h"
+#include "console/screen_console.h"
 #include "console/terminal/term_locale.h"
 #include "console/terminal/term_text.h"
+#include "console/terminal_console.h"
 #include "console/utf8.h"
 
 // Curses last: its headers define macros with common names.
@@ -52,17 +50,13 @@ std::string unpadded(const char* cap) {
 
 }  // namespace
 
-class TermConsole : public Console {
+class TermConsole : public ScreenConsole {
   public:
-    explicit TermConsole(SCREEN* screen) : screen_(screen) { forget_drawn(); }
+    explicit TermConsole(SCREEN* screen) : ScreenConsole(shows_in_one_cell), screen_(screen) {
+        forget_drawn();
+    }
     ~TermConsole() override;
 
-    void clrscr() override { buf_.clrscr(); }
-    void gotoxy(int x, int y) override { buf_.gotoxy(x - 1, y - 1); }
-    void textcolor(int colour) override { buf_.set_colour(colour); }
-    void write(std::string_view text) override { buf_.write(text); }
-    int getch() override;
-    std::string read_line() override;
     void delay(int ms) override;
     int key_within(int ms) override;
     void drop_typed() override;
@@ -74,7 +68,7 @@ class TermConsole : public Console {
     void start();
 
   private:
-    void next_key(int* code, char32_t* ch);
+    void next_key(KeyWait wait, int* code, char32_t* ch) override;
     void read_more(int ms = -1);
     void feed_byte(unsigned char b);
     void service();
@@ -101,13 +95,11 @@ class TermConsole : public Console {
     bool hidden_ = false;         // the notice hides the game: keys typed now are dropped
     bool cursor_hidden_ = false;  // hidden for the notice
     uint64_t drawn_gen_ = ~uint64_t{0};
-    ScreenBuffer buf_;
     // The cells as the window holds them since the last draw. The window's own
     // blank, which erasing and scrolling leave, is the blank of colour 7.
     static constexpr ScreenCell BLANK_CELL{U' ', 7};
     std::array<std::array<ScreenCell, ScreenBuffer::COLS>, ScreenBuffer::ROWS> drawn_;
     uint64_t drawn_scrolls_ = 0, drawn_clears_ = 0;  // the buffer's counts at the last draw
-    KeyDecoder dec_;
     std::mbstate_t mbs_{};
     unsigned char in_[256];
     std::size_t in_pos_ = 0, in_len_ = 0;
@@ -463,7 +455,7 @@ void TermConsole::read_more(int ms) {
     in_len_ = static_cast<std::size_t>(n);
 }
 
-void TermConsole::next_key(int* code, char32_t* ch) {
+void TermConsole::next_key(KeyWait, int* code, char32_t* ch) {
     while (!dec_.next(code, ch)) read_more();
 }
 
@@ -496,34 +488,6 @@ void TermConsole::drop_typed() {
     }
     mbs_ = std::mbstate_t{};
     tcflush(STDIN_FILENO, TCIFLUSH);
-}
-
-int TermConsole::getch() {
-    int code = 0;
-    char32_t ch = 0;
-    next_key(&code, &ch);
-    return code;
-}
-
-// The number line, echoed into the game's screen as the line editor says;
-// Enter ends it at the start of the next row. Only characters of one cell are
-// kept, so that each takes back one cell.
-std::string TermConsole::read_line() {
-    LineEditor line;
-    for (;;) {
-        int code = 0;
-        char32_t ch = 0;
-        next_key(&code, &ch);
-        const bool shows =
-            ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1;
-        const LineEditor::Echo e = line.key(code, shows ? ch : 0);
-        for (std::size_t k = 0; k < e.erased; ++k) buf_.backspace();
-        for (const char32_t c : e.put) buf_.put(c);
-        if (e.done) {
-            buf_.put(U'\n');
-            return line.text();
-        }
-    }
 }
 
 // A pause that shows the screen, and ends at once for Ctrl-C or a hang-up.

@@ -1,6 +1,8 @@
 // The address's query read into the words of a command line.
 #include "console/web/address.h"
 
+#include "console/program/command_line.h"
+
 namespace {
 
 int hex_value(char c) {
@@ -26,10 +28,6 @@ std::string percent_decoded(std::string_view s) {
         }
     }
     return out;
-}
-
-bool is_no(std::string_view s) {
-    return s.size() == 2 && (s[0] == 'n' || s[0] == 'N') && (s[1] == 'o' || s[1] == 'O');
 }
 
 }  // namespace

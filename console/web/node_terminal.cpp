@@ -3,7 +3,7 @@
 // console, told on standard error as for any terminal that cannot be driven.
 #include <string>
 
-#include "console/terminal/term_console.h"
+#include "console/terminal_console.h"
 
 Console* open_terminal_console(std::string* why_not) {
     *why_not = "в этой сборке нет терминального режима";

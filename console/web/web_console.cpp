@@ -4,9 +4,8 @@
 #include "console/web/web_console.h"
 
 #include <emscripten.h>
-#include <wchar.h>
 
-#include "console/line_editor.h"
+#include "console/posix/one_cell.h"
 
 namespace {
 
@@ -38,12 +37,6 @@ const char* wait_name(PageWait kind) {
 constexpr int NO_INPUT = -2;
 constexpr int TIMED_OUT = -3;
 
-// Whether a typed character can be shown in the number line: one cell wide, as
-// the terminal console takes it.
-bool shows(char32_t ch) {
-    return ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD' && wcwidth(static_cast<wchar_t>(ch)) == 1;
-}
-
 }  // namespace
 
 int page_next_input(PageWait kind) {
@@ -51,6 +44,8 @@ int page_next_input(PageWait kind) {
     if (c != NO_INPUT) return c;
     return page_wait_input(wait_name(kind), -1);
 }
+
+WebConsole::WebConsole() : ScreenConsole(shows_in_one_cell) {}
 
 void WebConsole::present() {
     if (buf_.generation() == drawn_gen_) return;
@@ -66,7 +61,8 @@ void WebConsole::present() {
 
 // A key event comes whole, so an Esc with nothing after it in the same event
 // is the Esc key at once: no wait is needed to tell it from a sequence.
-void WebConsole::next_key(PageWait kind, int* code, char32_t* ch) {
+void WebConsole::next_key(KeyWait wait, int* code, char32_t* ch) {
+    const PageWait kind = wait == KeyWait::LINE ? PageWait::LINE : PageWait::KEY;
     while (!dec_.next(code, ch)) {
         present();
         const int c = page_next_input(kind);
@@ -74,32 +70,6 @@ void WebConsole::next_key(PageWait kind, int* code, char32_t* ch) {
             dec_.timeout();
         } else {
             dec_.feed(static_cast<char32_t>(c));
-        }
-    }
-}
-
-int WebConsole::getch() {
-    int code = 0;
-    char32_t ch = 0;
-    next_key(PageWait::KEY, &code, &ch);
-    return code;
-}
-
-// The number line, edited by the terminal console's own editor: printable
-// characters echoed and kept, a Tab as a blank, Backspace, Ctrl-U and Ctrl-W;
-// Enter ends the line at the start of the next row.
-std::string WebConsole::read_line() {
-    LineEditor line;
-    for (;;) {
-        int code = 0;
-        char32_t ch = 0;
-        next_key(PageWait::LINE, &code, &ch);
-        const LineEditor::Echo e = line.key(code, shows(ch) ? ch : 0);
-        for (std::size_t k = 0; k < e.erased; ++k) buf_.backspace();
-        for (const char32_t c : e.put) buf_.put(c);
-        if (e.done) {
-            buf_.put(U'\n');
-            return line.text();
         }
     }
 }

@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/key_decoder.h"
-#include "console/screen_buffer.h"
+#include "console/screen_console.h"
 
 // What the game waits for, as the page is told (its input line in ?plain, and
 // the tests, read it).
@@ -21,14 +19,10 @@ enum class PageWait { NONE = 0, KEY = 1, LINE = 2 };
 // negative value ends one key event (a lone Esc is then the Esc key).
 int page_next_input(PageWait kind);
 
-class WebConsole : public Console {
+class WebConsole : public ScreenConsole {
   public:
-    void clrscr() override { buf_.clrscr(); }
-    void gotoxy(int x, int y) override { buf_.gotoxy(x - 1, y - 1); }
-    void textcolor(int colour) override { buf_.set_colour(colour); }
-    void write(std::string_view text) override { buf_.write(text); }
-    int getch() override;
-    std::string read_line() override;
+    WebConsole();
+
     void delay(int ms) override;
     int key_within(int ms) override;
     void drop_typed() override;
@@ -37,10 +31,8 @@ class WebConsole : public Console {
     void present();
 
   private:
-    void next_key(PageWait kind, int* code, char32_t* ch);
+    void next_key(KeyWait wait, int* code, char32_t* ch) override;
 
-    ScreenBuffer buf_;
-    KeyDecoder dec_;
     // The cells as the page is given them: the character in the low 24 bits,
     // the colour above.
     std::array<uint32_t, ScreenBuffer::COLS * ScreenBuffer::ROWS> cells_{};

@@ -3,6 +3,7 @@
 // browser taken up where it stood, or a new one, its journal kept as it goes.
 #include "console/web/web_main.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_console.h"
 #include "console/journal/journal_format.h"
+#include "console/journal/journal_start.h"
 #include "console/program/command_line.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
 #include "console/version.h"
 #include "console/web/address.h"
@@ -22,24 +23,9 @@
 #include "console/web/web_journal.h"
 #include "console/web/web_page.h"
 #include "console/web/web_plain.h"
-#include "state/random.h"
+#include "reign/game.h"
 
 namespace {
-
-// The journal's own option names, which the page has no use for.
-const char* journal_option(JournalMode m) {
-    switch (m) {
-        case JournalMode::RECORD:
-            return "--record";
-        case JournalMode::RESUME:
-            return "--resume";
-        case JournalMode::REPLAY:
-            return "--replay";
-        case JournalMode::NONE:
-            break;
-    }
-    return "";
-}
 
 // A journal that cannot be used, in the terminal edition's words: the name it
 // goes by (control bytes and what is not UTF-8 as \xHH), the line at fault
@@ -50,12 +36,71 @@ std::string refusal(std::string_view name, const JournalError& err) {
     return s + ": " + err.what;
 }
 
+// The most inputs a replay the page is given (a link, a file) may hold. A
+// reign of all fifty years takes under a thousand (some 850 keys and typed
+// lines, a journal of 5 KB), a run of a few reigns a few thousand: 150 000 is
+// over a hundred and fifty whole reigns. Yet a link of a few kilobytes, its
+// journal deflated four hundredfold, could hold 800 000 inputs that each make
+// the game write a page of text; bounded, what a replay makes the page do is
+// bounded too (a 4 MiB journal is refused after its first 150 000 inputs).
+constexpr std::size_t REPLAY_INPUTS_MAX = 150000;
+static_assert(REPLAY_INPUTS_MAX % 1000 == 0, "said in thousands");
+
+// A journal's inputs in memory, the browser given its turn now and then as
+// the game takes them, so that a long journal leaves the page alive.
+class TurnGivingRecords : public RecordList {
+  public:
+    using RecordList::RecordList;
+    const JournalRecord* next() override {
+        page_give_turn();
+        return RecordList::next();
+    }
+};
+
+// Reads a journal with the one reader the terminal edition reads it with; a
+// replay's that holds more than REPLAY_INPUTS_MAX inputs is refused at the
+// first input beyond them.
+bool read_journal(std::string_view bytes, Journal* j, JournalError* err, bool replay) {
+    *j = Journal{};
+    std::size_t at = 0;
+    JournalReader reader([&](char* buf, std::size_t n) {
+        const std::size_t k = std::min(n, bytes.size() - at);
+        bytes.copy(buf, k, at);
+        at += k;
+        return static_cast<long>(k);
+    });
+    if (!reader.read_header(&j->header, err)) return false;
+    JournalRecord r;
+    while (reader.next(&r, err)) {
+        if (replay && j->records.size() == REPLAY_INPUTS_MAX) {
+            *err = {r.line_no, "в журнале больше " + std::to_string(REPLAY_INPUTS_MAX / 1000) +
+                                   "\u00A0000" +
+                                   " нажатий и строк ввода — столько не наберётся и в сотне "
+                                   "партий на все пятьдесят лет; такой журнал страница не "
+                                   "показывает"};
+            return false;
+        }
+        page_give_turn();
+        j->records.push_back(r);
+    }
+    if (!err->what.empty()) return false;
+    j->ended = reader.ended();
+    j->end_line_no = reader.end_line_no();
+    j->whole_len = reader.whole_len();
+    j->torn_line_no = reader.torn_line_no();
+    return true;
+}
+
 // Reads and checks a journal as --resume and --replay do: the one reader, the
 // rules it was played under, then the game played through on a console that
 // draws nothing. *exited tells whether its run left through the menu's exit.
-bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err) {
-    return parse_journal(bytes, j, err) && journal_rules_fit(j->header, err) &&
-           check_journal(*j, exited, err);
+bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err, bool replay) {
+    if (!read_journal(bytes, j, err, replay) || !journal_rules_fit(j->header, err)) return false;
+    TurnGivingRecords records(*j);
+    JournalPlay played;
+    const bool ok = check_journal(j->header, records, &played, err);
+    *exited = played.exited;
+    return ok;
 }
 
 // The journal's inputs on screen at a steady pace, then a key; in ?plain the
@@ -63,15 +108,8 @@ bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err)
 constexpr int REPLAY_PACE_MS = 400;
 
 int replay(Console& out, bool plain, const Journal& j) {
-    reset_game(j.header.seed);
-    RecordList records(j);
-    JournalConsole jc(out, records,
-                      plain ? JournalConsole::AtEnd::QUIT : JournalConsole::AtEnd::ASK_KEY);
-    if (!plain) jc.set_replay(REPLAY_PACE_MS);
-    set_console(&jc);
-    const int status = play(j.header.title);
-    set_console(nullptr);
-    return status;
+    TurnGivingRecords records(j);
+    return play_replay(out, records, j.header, !plain, REPLAY_PACE_MS);
 }
 
 // The reign with its journal in the browser: the journal's inputs first (none
@@ -81,7 +119,7 @@ int reign(Console& out, const Journal& j, bool keep_journal) {
     StorageSink sink;
     tell_inputs(j.records.size());
     reset_game(j.header.seed);
-    RecordList records(j);
+    TurnGivingRecords records(j);
     JournalConsole jc(out, records, JournalConsole::AtEnd::LIVE);
     jc.set_silent(!j.records.empty());
     if (keep_journal) jc.set_sink(&sink);
@@ -99,7 +137,7 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         Journal j;
         bool exited = false;
         JournalError err;
-        if (load(bytes, &j, &exited, &err)) {
+        if (load(bytes, &j, &exited, &err, true)) {
             *replayed = true;
             return replay(out, opt.plain, j);
         }
@@ -111,7 +149,7 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         Journal j;
         bool exited = false;
         JournalError err;
-        if (load(stored, &j, &exited, &err)) {
+        if (load(stored, &j, &exited, &err, false)) {
             if (!j.ended && !exited) {
                 if (j.whole_len < stored.size()) store_journal(stored.substr(0, j.whole_len));
                 return reign(out, j, true);
@@ -122,17 +160,9 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
     }
 
     Journal fresh;
-    JournalHeader& h = fresh.header;
-    h.rules = KOROLEVSTVO_RULES;
-    h.game = KOROLEVSTVO_VERSION;
-    if (opt.seed) {
-        h.seed = *opt.seed;
-    } else {
-        randomize();
-        h.seed = random_state();
-    }
-    h.title = !skips_title(opt);
-    const bool kept = store_journal(journal_header_lines(h));
+    fresh.header =
+        new_journal_header({opt.seed.has_value(), opt.seed.value_or(0), !skips_title(opt)});
+    const bool kept = store_journal(journal_header_lines(fresh.header));
     if (!kept)
         page_notice(
             "В этом браузере партию не сохранить (хранилище выключено или полно): "
@@ -161,7 +191,7 @@ int run_page() {
         return 0;
     }
     if (opt.journal != JournalMode::NONE) {
-        page_refused(std::string("korolevstvo: параметр ") + journal_option(opt.journal) +
+        page_refused("korolevstvo: параметр " + std::string(journal_option(opt.journal)) +
                      " странице не нужен: журнал партии хранится в браузере");
         return 2;
     }

@@ -33,6 +33,18 @@ EM_JS(void, page_text_js, (const char* text, int len),
       { Module.page.text(UTF8ToString(text, len)); });
 EM_JS(void, page_ended_js, (int status), { Module.page.ended(status); });
 EM_JS(void, page_replay_ended_js, (), { Module.page.replayEnded(); });
+// A task of its own: the browser runs what is due (input, a frame, timers)
+// before the game goes on.
+EM_ASYNC_JS(void, page_turn_js, (),
+            { await new Promise(function(resolve) { setTimeout(resolve, 0); }); });
+
+// The game's share of the browser between two turns, in milliseconds: about
+// a frame, so that the page answers at once even on a loaded machine, and
+// long enough that the turns themselves (a timer's few milliseconds) cost
+// no more than the game's work.
+constexpr double TURN_MS = 15;
+double turn_given_at = 0;
+int calls_since_turn = 0;
 
 }  // namespace
 
@@ -61,6 +73,16 @@ void page_text(std::string_view text) {
 
 void page_ended(int status) {
     page_ended_js(status);
+}
+
+void page_give_turn() {
+    // The clock is read once in a while: most calls cost a count.
+    if (++calls_since_turn < 32) return;
+    calls_since_turn = 0;
+    const double now = emscripten_get_now();
+    if (now - turn_given_at < TURN_MS) return;
+    page_turn_js();
+    turn_given_at = emscripten_get_now();
 }
 
 void page_replay_ended() {

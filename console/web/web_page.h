@@ -25,6 +25,10 @@ void page_notice(std::string_view text, bool offer_stored);
 void page_refused(std::string_view text);
 // A whole text in place of the game (the help, the version).
 void page_text(std::string_view text);
+// Gives the browser its turn (its events, a frame, the page's scripts) when
+// the game has kept it for a while without waiting on anything: a long replay
+// leaves the page alive. Cheap to call often.
+void page_give_turn();
 // The program has ended with status; a replay has ended.
 void page_ended(int status);
 void page_replay_ended();

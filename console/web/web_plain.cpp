@@ -35,12 +35,17 @@ class PageSource : public ByteSource {
     std::size_t pos_ = 0;
 };
 
-// The log: what the console wrote since its last read goes out as one piece.
+// The log: what the console wrote since its last read goes out as one piece,
+// or in pieces of a bounded size when the game writes on without reading (a
+// replay), so that what the page is handed at once stays small.
 class PageLog : public ByteSink {
   public:
     // What is held goes out at the end too (the line break after the last text).
     ~PageLog() override { flush(); }
-    void write(std::string_view bytes) override { held_ += bytes; }
+    void write(std::string_view bytes) override {
+        held_ += bytes;
+        if (held_.size() >= PIECE_MAX) flush();
+    }
     bool flush() override {
         if (!held_.empty()) page_log(held_.data(), static_cast<int>(held_.size()));
         held_.clear();
@@ -48,6 +53,7 @@ class PageLog : public ByteSink {
     }
 
   private:
+    static constexpr std::size_t PIECE_MAX = 32768;
     std::string held_;
 };
 

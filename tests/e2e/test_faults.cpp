@@ -25,62 +25,6 @@ int at_once_ms() {
     return Pty::limit_ms(1000);
 }
 
-// A prompt of one kind: the way to it from the main menu, what is typed at it
-// before the fault, and the answer that shows it still works afterwards.
-struct Prompt {
-    const char* kind;
-    const char* seed;
-    std::vector<Step> way;
-    const char* typed;         // typed at the prompt before the fault ("" for nothing)
-    const char* cursor_after;  // the text the cursor then stands right after
-    std::vector<Step> answer;
-};
-
-const std::vector<Prompt>& prompts() {
-    static const std::vector<Prompt> all = {
-        {"the main menu",
-         "41",
-         {},
-         "",
-         "3. Выход.",
-         {{"1", "Состояние Ваших дел на 1-й год правления."}}},
-        {"a y/n question",
-         "41",
-         {{"1", "Желаете торговать на бирже (y/n)? "}},
-         "",
-         "Желаете торговать на бирже (y/n)? ",
-         {{"n", "Желаете торговать на бирже (y/n)? НЕТ"}}},
-        // Half a number is typed before the fault; the rest after it makes 600.
-        {"a number line",
-         "41",
-         {{"1", "Желаете торговать на бирже (y/n)? "},
-          {"n", "Желаете сами распределить расход зерна (y/n): "},
-          {"y", "Укажите расход зерна на еду: "}},
-         "60",
-         "Укажите расход зерна на еду: 60",
-         {{"0\r", "Укажите расход зерна на посев: "},
-          {"100\r", "Оставшийся запас в амбарах: 300 тонн."}}},
-        // Seed 5 closes the exchange in year 1.
-        {"the blockade's key pause",
-         "5",
-         {{"1", "Вашему государству объявлена экономическая блокада!"}},
-         "",
-         "Нажмите любую клавишу...",
-         {{" ", "Желаете сами распределить расход зерна (y/n): "}}},
-        {"the year's key pause",
-         "41",
-         {{"1", "Желаете торговать на бирже (y/n)? "},
-          {"n", "Желаете сами распределить расход зерна (y/n): "},
-          {"n", "Будете править в следующем году (y/n)? "},
-          {"y", "Будете устраивать Новогодний Бал (y/n)? "},
-          {"n", "Нажмите любую клавишу..."}},
-         "",
-         "Нажмите любую клавишу...",
-         {{" ", "Состояние Ваших дел на 2-й год правления."}}},
-    };
-    return all;
-}
-
 // Starts the program and brings it to the prompt.
 testing::AssertionResult reach(Pty& p, const Prompt& at) {
     testing::AssertionResult r = menu_shown(p);

@@ -15,6 +15,7 @@
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 #include "tests/support/run_binary.h"
+#include "tests/support/screens.h"
 
 namespace {
 
@@ -77,26 +78,9 @@ const char* const MENU = R"(
                                 3. Выход.|
 )";
 
-// The top of year 1 with seed 41, up to its first question.
-const char* const YEAR_ONE = R"(
-|
-                   Состояние Ваших дел на 1-й год правления.|
-Наличность в казне: 10000 руб.|
-╔════════════════╤════════════╗|
-║    Название    │   Запасы   ║|
-╠════════════════╪════════════╣|
-║ Золото, кг     │ 0          ║|
-║ Земля, га      │ 100        ║|
-║ Зерно, тонн    │ 1000       ║|
-║ Крестьяне, душ │ 100        ║|
-║ Гвардия, чел.  │ 100        ║|
-╚════════════════╧════════════╝|
-|
-Желаете торговать на бирже (y/n)? |
-)";
-
-// The same where the character set has no box-drawing characters: double
-// lines as '=', single and vertical ones as '|', corners and joints as '+'.
+// The status table of year 1 where the character set has no box-drawing
+// characters: double lines as '=', single and vertical ones as '|', corners
+// and joints as '+'.
 const char* const YEAR_ONE_ASCII_FRAME = R"(
 |
                    Состояние Ваших дел на 1-й год правления.|
@@ -110,28 +94,6 @@ const char* const YEAR_ONE_ASCII_FRAME = R"(
 | Крестьяне, душ | 100        ||
 | Гвардия, чел.  | 100        ||
 +================+============+|
-|
-Желаете торговать на бирже (y/n)? |
-)";
-
-// The title's last frame, rows 7 to 22.
-const char* const TITLE = R"(
-        █  ▄▀ ▄▀▀▀▄ █▀▀▀▄ ▄▀▀▀▄  ▄▀▀█ █▀▀▀▀ █▀▀▀▄ ▄▀▀▀▄ ▀▀█▀▀ █▀▀▀▄ ▄▀▀▀▄|
-        █ ▄▀  █   █ █   █ █   █  █  █ █     █   █ █       █   █   █ █   █|
-        ██    █   █ █▀▀▀  █   █  █  █ █▀▀▀  █▀▀▀▄ █       █   █▀▀▀▄ █   █|
-        █ ▀▄  █   █ █     █   █  █  █ █     █   █ █       █   █   █ █   █|
-        █  ▀▄ ▀▄▄▄▀ █     ▀▄▄▄▀ ▄▀  █ █▄▄▄▄ █▄▄▄▀ ▀▄▄▄▀   █   █▄▄▄▀ ▀▄▄▄▀|
-|
-             ▄▄▄▄▄      ▄    ▄▄▄▄▄▄    ▄▄▄▄▄   ▄▄▄   ▄     ▄    ▄|
-             █    █    █ █   █     █   █   █ ▄▀   ▀▄ █     █   █ █|
-             █▄▄▄▄█   █   █  █▄▄▄▄▄▀   █   █ █     █ █▄▄▄▄▄█  █   █|
-             █     █ █▄▄▄▄▄█ █         █   █ █     █ █     █ █▄▄▄▄▄█|
-             █     █ █     █ █        █    █ ▀▄   ▄▀ █     █ █     █|
-             ▀▀▀▀▀▀  ▀     ▀ ▀       ▀     ▀   ▀▀▀   ▀     ▀ ▀     ▀|
-|
-                                В Е Р С И Я  1.2|
-|
-                    Королевство: издание 2026 года для современных терминалов|
 )";
 
 // The same where the character set has no block characters: the full block
@@ -175,7 +137,7 @@ class LegacyCharset : public testing::Test {
         const char* title;
     };
     static inline const Charset CHARSETS[] = {
-        {"KOI8-R", YEAR_ONE, TITLE},  // KOI8-R has every frame and block character
+        {"KOI8-R", YEAR_ONE_STATUS, TITLE_FRAME},  // KOI8-R has every frame and block character
         {"CP1251", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},
         {"ISO-8859-5", YEAR_ONE_ASCII_FRAME, TITLE_ASCII_BLOCKS},  // a set no list names
     };
@@ -226,7 +188,8 @@ TEST(LocaleUtf8, TheCLocaleShowsTheSameCharactersAsCUtf8) {
     ASSERT_TRUE(ref.expect_rows(11, MENU));
     const std::string menu = ref.screen_text();
     ref.send("1");
-    ASSERT_TRUE(ref.expect_rows(1, YEAR_ONE));
+    ASSERT_TRUE(ref.expect_rows(1, YEAR_ONE_STATUS));
+    ASSERT_TRUE(ref.expect_rows(13, YEAR_ONE_TRADE_QUESTION));
     const std::string year_one = ref.screen_text();
 
     // The C locale, however it is named: the terminal is taken to be UTF-8.
@@ -286,6 +249,7 @@ TEST_F(LegacyCharset, TextsAndFramesAreWrittenInTheLocalesBytes) {
 
         p.send("1");
         EXPECT_TRUE(p.expect_rows(1, cs.year_one));
+        EXPECT_TRUE(p.expect_rows(13, YEAR_ONE_TRADE_QUESTION));
         // The frame's top, middle and bottom rows and the question, byte for
         // byte; the other rows come with cursor moves among their blanks, and
         // the screen read above shows them.
@@ -358,10 +322,7 @@ TEST_F(LegacyCharset, TitleBlocksInTheLocalesCharset) {
             EXPECT_EQ(p.output().find(utf8), std::string::npos) << utf8 << " in UTF-8";
         p.send("x");
         EXPECT_TRUE(p.expect_rows(11, MENU));
-        p.send("3");
-        const PtyExit e = p.wait_exit();
-        ASSERT_TRUE(e.exited);
-        EXPECT_EQ(e.code, 0);
+        EXPECT_TRUE(quits_from_menu(p));
     }
 }
 
@@ -375,11 +336,7 @@ TEST_F(LegacyCharset, ASetWithoutCyrillicIsToldOfThenUtf8) {
     Pty p({"--seed", "41", "no"}, 80, 25, o);
     ASSERT_TRUE(p.expect_rows(11, MENU));
     EXPECT_NE(p.output().find("Новая"), std::string::npos) << "not written in UTF-8";
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(quits_from_menu(p));
     // The note stands on the normal screen, which the game's own gave back.
     EXPECT_TRUE(p.expect_terminal_text(
         1, 1, "korolevstvo: в кодировке «ISO-8859-1» нет русских букв; вывод идёт в UTF-8"));

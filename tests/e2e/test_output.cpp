@@ -15,29 +15,36 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
 #include "tests/support/journal_files.h"
 #include "tests/support/run_binary.h"
 
 namespace {
 
-// A prompt of one kind for the plain console on pipes: the bytes that bring
-// the game to it, and the text it shows there.
-struct Prompt {
-    const char* kind;
+// A prompt of each kind for the plain console on pipes: the bytes that bring
+// the game to it, and the text it shows there; where the end-to-end tests
+// type half a number at it, that too.
+struct PipePrompt {
+    std::string kind;
     const char* seed;
-    const char* keys;
+    std::string keys;
     const char* shown;
 };
 
-const Prompt PROMPTS[] = {
-    {"the main menu", "41", "", "3. Выход."},
-    {"a y/n question", "41", "1", "Желаете торговать на бирже (y/n)? "},
-    {"a number line", "41", "1ny", "Укажите расход зерна на еду: "},
-    {"a half-typed number", "41", "1ny60", "Укажите расход зерна на еду: "},
-    {"the blockade's key pause", "5", "1", "Нажмите любую клавишу..."},
-    {"the year's key pause", "41", "1nnyn", "Нажмите любую клавишу..."},
-};
+const std::vector<PipePrompt>& pipe_prompts() {
+    static const std::vector<PipePrompt> all = [] {
+        std::vector<PipePrompt> v;
+        for (const Prompt& at : prompts()) {
+            v.push_back({at.kind, at.seed, keys_of(at.way), prompt_text(at)});
+            if (*at.typed)
+                v.push_back({std::string(at.kind) + ", half typed", at.seed,
+                             keys_of(at.way) + at.typed, prompt_text(at)});
+        }
+        return v;
+    }();
+    return all;
+}
 
 // The program started on pipes, or with standard output on a file.
 class GameRun {
@@ -141,7 +148,7 @@ class GameRun {
     std::string out_text_;
 };
 
-std::vector<std::string> plain_args(const Prompt& at) {
+std::vector<std::string> plain_args(const PipePrompt& at) {
     return {"--plain", "--seed", at.seed, "no"};
 }
 
@@ -162,7 +169,7 @@ testing::AssertionResult one_line_saying(const std::string& errors, const std::s
 // SIGPIPE would. A journal being recorded is left to be resumed.
 TEST(OutputReaderGone, EndsQuietlyAtOnceWithStatus141AtEveryPrompt) {
     for (const bool journal : {false, true}) {
-        for (const Prompt& at : PROMPTS) {
+        for (const PipePrompt& at : pipe_prompts()) {
             SCOPED_TRACE(std::string(at.kind) + (journal ? ", recording a journal" : ""));
             TempDir dir;
             std::vector<std::string> args = plain_args(at);
@@ -217,7 +224,7 @@ TEST(OutputReaderGone, HeadTakingAHundredBytesEndsTheGame) {
 // Output on a full device: the first screen cannot be written, with the title
 // or without it, whatever the input would have done.
 TEST(OutputWriteFails, DevFullIsOneLineAndStatus1) {
-    for (const Prompt& at : PROMPTS) {
+    for (const PipePrompt& at : pipe_prompts()) {
         for (const bool title : {false, true}) {
             SCOPED_TRACE(std::string(at.kind) + (title ? ", with the title" : ""));
             std::vector<std::string> args = plain_args(at);
@@ -235,7 +242,7 @@ TEST(OutputWriteFails, DevFullIsOneLineAndStatus1) {
 // fails (SIGXFSZ is met as a failed write), and the game ends there with one
 // line and status 1, whatever prompt it is.
 TEST(OutputWriteFails, AFileAtItsSizeLimitEndsTheGameAtEveryPrompt) {
-    for (const Prompt& at : PROMPTS) {
+    for (const PipePrompt& at : pipe_prompts()) {
         SCOPED_TRACE(at.kind);
         // Where the prompt ends in the output, from a run on a pipe.
         std::size_t end = 0;

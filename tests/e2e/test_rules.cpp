@@ -77,11 +77,7 @@ TEST(RulesPages, TwoPagesEachTurnedByAKeyThenTheMenu) {
     EXPECT_TRUE(p.expect_text(22, 42, "Королевство: издание 2026 года"));
     p.send("\x1b[A");  // Up, an extended key, turns the last page
     ASSERT_TRUE(menu_shown(p));
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(quits_from_menu(p));
 }
 
 // The plain console on a terminal reads keys as the terminal console does: an
@@ -105,10 +101,6 @@ TEST(RulesPages, PlainOnATerminalOneKeyTurnsOnePage) {
             const std::size_t page_2 = p.output().find("Королевство: издание 2026");
             return p.output().find("3. Выход.", page_2) != std::string::npos && p.took_typed();
         }));
-        p.send("3");
-        const PtyExit e = p.wait_exit();
-        ASSERT_TRUE(e.exited);
-        EXPECT_EQ(e.code, 0);
-        EXPECT_TRUE(p.terminal_restored());
+        EXPECT_TRUE(quits_from_menu(p));
     }
 }

@@ -3,6 +3,7 @@
 // on the end screen of a reign given up after it.
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
+#include "tests/support/screens.h"
 
 TEST(StatusTable, StandsInItsColumnsInYearOneAndOnTheEndScreen) {
     // Seed 41 meets no event before the grain in year 1.
@@ -10,22 +11,8 @@ TEST(StatusTable, StandsInItsColumnsInYearOneAndOnTheEndScreen) {
     ASSERT_TRUE(menu_shown(p));
     p.send("1");
     ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
-    EXPECT_TRUE(p.expect_rows(1, R"(
-|
-                   Состояние Ваших дел на 1-й год правления.|
-Наличность в казне: 10000 руб.|
-╔════════════════╤════════════╗|
-║    Название    │   Запасы   ║|
-╠════════════════╪════════════╣|
-║ Золото, кг     │ 0          ║|
-║ Земля, га      │ 100        ║|
-║ Зерно, тонн    │ 1000       ║|
-║ Крестьяне, душ │ 100        ║|
-║ Гвардия, чел.  │ 100        ║|
-╚════════════════╧════════════╝|
-|
-Желаете торговать на бирже (y/n)? |
-)"));
+    EXPECT_TRUE(p.expect_rows(1, YEAR_ONE_STATUS));
+    EXPECT_TRUE(p.expect_rows(13, YEAR_ONE_TRADE_QUESTION));
     // The joints and the borders by column: 1, 18 and 31.
     EXPECT_TRUE(p.expect_text(4, 1, "╔"));
     EXPECT_TRUE(p.expect_text(4, 18, "╤"));
@@ -59,9 +46,5 @@ TEST(StatusTable, StandsInItsColumnsInYearOneAndOnTheEndScreen) {
 )"));
     p.send(" ");
     ASSERT_TRUE(menu_shown(p));
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    EXPECT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(quits_from_menu(p));
 }

@@ -91,11 +91,7 @@ TEST(TerminalScreen, LightGreyOnBlackFillsTheGameScreen) {
 TEST(TerminalScreen, ExitItemLeavesTheTerminalAsFound) {
     Pty p(NO_TITLE);
     ASSERT_TRUE(menu_shown(p));
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(quits_from_menu(p));
     EXPECT_TRUE(p.expect_terminal_text(11, 33, "              "));  // the normal screen again
 }
 
@@ -275,11 +271,7 @@ TEST(TerminalFallback, PlainModeWhenTheTerminalCannotBeDriven) {
         if (note.size() > 80)
             shown += std::string(80 - utf8_decode(shown).size(), ' ') + p.terminal_row(2);
         EXPECT_EQ(utf8_decode(shown), note);
-        p.send("3");
-        const PtyExit e = p.wait_exit();
-        ASSERT_TRUE(e.exited);
-        EXPECT_EQ(e.code, 0);
-        EXPECT_TRUE(p.terminal_restored());
+        EXPECT_TRUE(quits_from_menu(p));
     }
 }
 

@@ -2,38 +2,12 @@
 // terminal, then a key and the main menu.
 #include "tests/e2e/game_steps.h"
 #include "tests/e2e/vterm_harness.h"
+#include "tests/support/screens.h"
 
 namespace {
 
-// The screen when the slide is over and the two lines are typed: the first
-// word aligned on rows 7 to 12, the second shifted on rows 12 to 18.
-const char* const FINAL_FRAME = R"(
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-                                                                                |
-        █  ▄▀ ▄▀▀▀▄ █▀▀▀▄ ▄▀▀▀▄  ▄▀▀█ █▀▀▀▀ █▀▀▀▄ ▄▀▀▀▄ ▀▀█▀▀ █▀▀▀▄ ▄▀▀▀▄       |
-        █ ▄▀  █   █ █   █ █   █  █  █ █     █   █ █       █   █   █ █   █       |
-        ██    █   █ █▀▀▀  █   █  █  █ █▀▀▀  █▀▀▀▄ █       █   █▀▀▀▄ █   █       |
-        █ ▀▄  █   █ █     █   █  █  █ █     █   █ █       █   █   █ █   █       |
-        █  ▀▄ ▀▄▄▄▀ █     ▀▄▄▄▀ ▄▀  █ █▄▄▄▄ █▄▄▄▀ ▀▄▄▄▀   █   █▄▄▄▀ ▀▄▄▄▀       |
-                                                                                |
-             ▄▄▄▄▄      ▄    ▄▄▄▄▄▄    ▄▄▄▄▄   ▄▄▄   ▄     ▄    ▄               |
-             █    █    █ █   █     █   █   █ ▄▀   ▀▄ █     █   █ █              |
-             █▄▄▄▄█   █   █  █▄▄▄▄▄▀   █   █ █     █ █▄▄▄▄▄█  █   █             |
-             █     █ █▄▄▄▄▄█ █         █   █ █     █ █     █ █▄▄▄▄▄█            |
-             █     █ █     █ █        █    █ ▀▄   ▄▀ █     █ █     █            |
-             ▀▀▀▀▀▀  ▀     ▀ ▀       ▀     ▀   ▀▀▀   ▀     ▀ ▀     ▀            |
-                                                                                |
-                                В Е Р С И Я  1.2                                |
-                                                                                |
-                    Королевство: издание 2026 года для современных терминалов   |
-                                                                                |
-                                                                                |
-                                                                                |
-)";
+// The whole screen when the slide is over and the two lines are typed.
+const std::string FINAL_FRAME = std::string("\n|*6") + TITLE_FRAME + "|*3\n";
 
 }  // namespace
 
@@ -44,11 +18,7 @@ TEST(TitleScreen, LastFrameStandsWholeThenAKeyShowsTheMenu) {
     EXPECT_TRUE(p.expect_text(22, 21, "Королевство: издание 2026 года для современных терминалов"));
     p.send("x");
     ASSERT_TRUE(menu_shown(p));
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
-    EXPECT_TRUE(p.terminal_restored());
+    EXPECT_TRUE(quits_from_menu(p));
 }
 
 TEST(TitleScreen, ExtendedKeyEndsItAndTheMenuTakesTheRest) {
@@ -56,8 +26,5 @@ TEST(TitleScreen, ExtendedKeyEndsItAndTheMenuTakesTheRest) {
     ASSERT_TRUE(p.expect_screen(FINAL_FRAME));
     p.send("\x1bOP");  // F1: the title takes its 0, the menu its 59 and ignores it
     ASSERT_TRUE(menu_shown(p));
-    p.send("3");
-    const PtyExit e = p.wait_exit();
-    ASSERT_TRUE(e.exited);
-    EXPECT_EQ(e.code, 0);
+    EXPECT_TRUE(quits_from_menu(p));
 }

@@ -23,6 +23,7 @@
 #include "tests/e2e/harness_shell.h"
 #include "tests/pty/proc_reader.h"
 #include "tests/pty/pty_start.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ int Pty::default_timeout_ms() {
 }
 
 int Pty::limit_ms(int ms) {
-#if defined(__SANITIZE_ADDRESS__)
-    ms *= 5;
-#endif
+    if (SANITIZED) ms *= 5;
     return std::getenv("CI") ? ms * 3 : ms;
 }
 

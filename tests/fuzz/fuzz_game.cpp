@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program/entry.h"
+#include "reign/game.h"
 #include "state/state.h"
 #include "tests/support/fresh_game.h"
 

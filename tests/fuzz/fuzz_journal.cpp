@@ -10,7 +10,6 @@
 
 #include "console/journal/journal_check.h"
 #include "console/journal/journal_format.h"
-#include "console/program/entry.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     if (j.whole_len > size) fail("whole_len beyond the file");
     if ((j.torn_line_no != 0) != (j.whole_len < size)) fail("a torn line not told");
-    int last = j.header.lines();
+    JournalLineNo last = j.header.lines();
     for (const JournalRecord& r : j.records) {
         if (r.line_no <= last) fail("records out of order");
         last = r.line_no;

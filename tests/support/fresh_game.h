@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/plain/plain_console.h"
-#include "console/program/entry.h"
+#include "reign/game.h"
 #include "state/random.h"
 #include "tests/support/scripted_input.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "console/journal/journal_format.h"
-#include "console/program/entry.h"
 #include "console/version.h"
 #include "tests/support/files.h"
 

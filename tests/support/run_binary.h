@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sanitized.h"
+
 struct BinaryRun {
     std::string out, err;
     // The exit status, or 128 + signal; -1 when the program was still running
@@ -27,18 +29,7 @@ struct BinaryRun {
 // How long a run may take: far more than any run of the game needs, and more
 // again where everything is slower, in sanitized builds and on CI.
 inline int binary_deadline_ms() {
-#if defined(__SANITIZE_ADDRESS__)
-    const bool slow = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    const bool slow = true;
-#else
-    const bool slow = false;
-#endif
-#else
-    const bool slow = false;
-#endif
-    return slow || std::getenv("CI") ? 60000 : 20000;
+    return SANITIZED || std::getenv("CI") ? 60000 : 20000;
 }
 
 // In a child process: becomes the program with these arguments (status 127

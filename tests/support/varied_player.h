@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "console/program/entry.h"
+#include "reign/game.h"
 #include "state/state.h"
 #include "tests/support/player.h"
 

@@ -17,13 +17,19 @@ import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 import zlib
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(SOURCE / "web"))
+import serve  # noqa: E402  (the page's own server, beside the page)
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -93,25 +99,16 @@ def check(cond, what):
 
 
 class Site:
-    """The site on a local server, on a port of its own."""
+    """The site on a local server, on a port of its own, with the headers that
+    sh scripts/web sends (web/serve.py's handler)."""
 
     def __init__(self, root):
-        handler = functools.partial(Quiet, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.handler(root, quiet=True))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
     def close(self):
         self.server.shutdown()
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    # Connections kept, and every write sent at once, as a web server does.
-    protocol_version = "HTTP/1.1"
-    disable_nagle_algorithm = True
-
-    def log_message(self, *args):
-        pass
 
 
 def browser(work):
@@ -416,7 +413,15 @@ def case_download(run):
         run.wait_input(s["inputs"])
         if s["keys"]:
             run.type(s["keys"])
+    # The journal's copy behind the download is let go once the browser has it.
+    run.d.execute_script("""
+      window.madeUrls = []; window.revokedUrls = [];
+      const make = URL.createObjectURL, revoke = URL.revokeObjectURL;
+      URL.createObjectURL = (blob) => { const u = make(blob); madeUrls.push(u); return u; };
+      URL.revokeObjectURL = (u) => { revokedUrls.push(u); revoke(u); };""")
     got = run.downloaded()
+    wait_for("the download's object URL revoked", lambda: run.d.execute_script(
+        "return madeUrls.length === 1 && revokedUrls.includes(madeUrls[0])"))
     check(got == pathlib.Path(journal).read_bytes(), "the page's journal is not the plain console's")
     path = os.path.join(run.work, "page.journal")
     pathlib.Path(path).write_bytes(got)
@@ -871,10 +876,211 @@ def case_access(run):
     check(any("Состояние Ваших дел" in t for t in texts), "the status table's words are not in the tree")
 
 
+def link_of(text):
+    """The address fragment the page's link codec makes of a journal: deflated
+    (raw), in base64url."""
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(text) + packer.flush()
+    return "#r=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+
+
+# Records how late a timer of the page runs, from the page's start: a page
+# that a script cannot reach shows as a late tick.
+WATCH_TICKS = """
+window.lateTicks = [];
+let due = performance.now() + 20;
+setInterval(() => {
+  const now = performance.now();
+  window.lateTicks.push(now - due);
+  due = now + 20;
+}, 20);
+"""
+
+
+def case_flood(run):
+    """Links of a few hundred and a few thousand characters whose journal
+    repeats the rules' page and a key (the text of the rules a quarter of a
+    million times over) replay in ?plain with the page answering a script
+    within 100 ms throughout: the log keeps the end of --replay --plain's
+    text; a link of 4 MiB is refused with a message."""
+    header = b"".join(pathlib.Path(run.record("1", ["no"], b"3")).read_bytes().splitlines(True)[:5])
+    run.d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_TICKS})
+    for pairs, length in [(6500, 274), (52500, 1459)]:
+        text = header + b"k 50\nk 32\n" * pairs
+        fragment = link_of(text)
+        path = os.path.join(run.work, "flood.journal")
+        pathlib.Path(path).write_bytes(text)
+        want = subprocess.run([run.game, "--replay", path, "--plain"], stdout=subprocess.PIPE,
+                              check=True, timeout=TIMEOUT).stdout.decode()
+        run.d.get("about:blank")
+        started = time.monotonic()
+        run.open("?plain" + fragment)
+        run.wait_notice("Запись показана")
+        took = time.monotonic() - started
+        late = run.d.execute_script("return window.lateTicks")
+        log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+        print("a link of %d characters: %d inputs, %.1f MB of text, replayed in %.1f s; the log keeps "
+              "%d characters; a timer ran at most %.0f ms late (%d ticks)"
+              % (len(fragment) + len("?plain"), 2 * pairs, len(want.encode()) / 1e6, took, len(log),
+                 max(late), len(late)))
+        check(abs(len(fragment) - length) < length // 20,
+              "the link has %d characters, not about %d" % (len(fragment), length))
+        check(len(late) > 10 and max(late) < 100, "the page did not answer for %.0f ms" % max(late))
+        # The log keeps some 1 M characters (whole blocks of some 64 K).
+        check(len(log) <= (1 << 20) + (1 << 17) and want.endswith(log) and want[-len(log) - 1] == "\n",
+              "the log (%d characters) is not the end of --replay --plain's text from a line's start"
+              % len(log))
+
+    # 4 MiB: refused after the first 150 000 inputs, the page alive meanwhile.
+    pairs = ((4 << 20) - len(header)) // 10
+    run.d.get("about:blank")
+    run.open("?plain" + link_of(header + b"k 50\nk 32\n" * pairs))
+    got = run.wait_notice("korolevstvo: ссылка, строка 150006: в журнале больше 150\u00a0000")
+    late = run.d.execute_script("return window.lateTicks")
+    check(max(late) < 100, "the page did not answer for %.0f ms" % max(late))
+    print(got)
+    run.wait_input(0)
+
+
+# Typed lines of a crafted journal: escapes for a terminal, C1 controls (in
+# UTF-8 and as bare bytes), what overwrites a line, the controls that turn
+# text around and letters written from right to left.
+HOSTILE_LINES = [
+    b"\x1b]0;PWNED\x07\x1b[2J\x1b[31mRED",
+    b"\xc2\x9b31m\xc2\x9d0;x\xc2\x9c",
+    b"\x9b2J\x9d0;x\x07\xc0\x9b",
+    "\u202e\u2066\u05e9\u05dc\u05d5\u05dd 5 \u0627\u200f7\u202c".encode(),
+    b"100\r\x08\x085\x00\t\x0b\x0c\x7f",
+]
+
+# The text of the screen or the log with each character that would act on a
+# terminal or turn text around named, or "" when it holds none.
+CONTROLS_SHOWN = r"""
+const text = arguments[0];
+const found = [];
+for (const ch of text) {
+  const c = ch.codePointAt(0);
+  if ((c < 0x20 && c !== 10) || (c >= 0x7f && c < 0xa0) || (c >= 0x202a && c <= 0x202e) ||
+      (c >= 0x2066 && c <= 0x2069))
+    found.push("U+" + c.toString(16).toUpperCase().padStart(4, "0"));
+}
+return found.join(" ");
+"""
+
+# Whether every row's characters stand left to right in the order they come,
+# each in a column of its own: the x of each is past the one before.
+CELLS_IN_ORDER = r"""
+const bad = [];
+[...document.getElementById("screen").children].forEach((row, r) => {
+  const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+  let last = -Infinity;
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    for (let i = 0; i < n.data.length; ++i) {
+      const range = document.createRange();
+      range.setStart(n, i);
+      range.setEnd(n, i + 1);
+      const box = range.getBoundingClientRect();
+      if (box.width === 0) continue;
+      if (box.left < last - 0.5) bad.push("row " + (r + 1) + ": " + JSON.stringify(n.data[i]));
+      last = box.left + box.width / 2;
+    }
+  }
+});
+return bad.join(", ");
+"""
+
+
+def case_hostile(run, where):
+    """Crafted typed lines of a journal, replayed from a link on the screen
+    ("screen") or in ?plain ("plain"): no control of a terminal (C0 but the
+    line feed, DEL, C1) and no control of bidirectional text reaches the
+    page's text, and on the screen each character stands in its column."""
+    for typed in HOSTILE_LINES:
+        # The ball's sum, whose echo stays on the screen to the replay's end.
+        path = run.record("60063", ["no"], b"1nnyy15 " + typed + b"\n", "hostile")
+        text = pathlib.Path(path).read_bytes()
+        run.d.get("about:blank")
+        if where == "screen":
+            run.open(link_of(text))
+            s = wait_for("the end of the replay", lambda: (lambda s: s if "Запись окончена" in "".join(s["rows"])
+                                                           else None)(run.screen()))
+            shown = "\n".join(s["rows"])
+            check("даете на бал" in shown, "%r: the ball's sum is not on the screen" % typed)
+            found = run.d.execute_script(CONTROLS_SHOWN, shown)
+            check(not found, "%r: the screen shows %s" % (typed, found))
+            order = run.d.execute_script(CELLS_IN_ORDER)
+            check(not order, "%r: out of its column: %s" % (typed, order))
+        else:
+            run.open("?plain" + link_of(text))
+            run.wait_notice("Запись показана")
+            log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+            check("Состояние Ваших дел" in log, "%r: the log holds no reign" % typed)
+            found = run.d.execute_script(CONTROLS_SHOWN, log)
+            check(not found, "%r: the log shows %s" % (typed, found))
+
+
+def readme_headers():
+    """The headers the README's nginx and Apache examples send: {name: value}
+    of each server's lines."""
+    text = (SOURCE / "README.md").read_text()
+    nginx = dict(re.findall(r'^    add_header ([\w-]+) "([^"]*)" always;$', text, re.M))
+    apache = dict(re.findall(r'^    Header always set ([\w-]+) "([^"]*)"$', text, re.M))
+    return nginx, apache
+
+
+def case_headers(run):
+    """The page's server (what sh scripts/web runs) sends with every file the
+    headers the README's examples for nginx and Apache name, the page's own
+    policy among them; under them the page plays, and no page of another
+    origin can frame it."""
+    nginx, apache = readme_headers()
+    check(nginx and nginx == apache, "the README's examples differ: %s, %s" % (nginx, apache))
+    check(set(nginx) == {"Content-Security-Policy", "X-Content-Type-Options", "Referrer-Policy"},
+          "the README names %s" % sorted(nginx))
+    html = (pathlib.Path(run.opts.site) / "index.html").read_text()
+    meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', html).group(1)
+    check(nginx["Content-Security-Policy"] == meta + "; frame-ancestors 'none'",
+          "the README's policy is not the page's with frame-ancestors 'none'")
+    server = subprocess.Popen([sys.executable, str(SOURCE / "web" / "serve.py"), "--port", "0", run.opts.site],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        first = server.stdout.readline()
+        base = re.search(r"http://127\.0\.0\.1:\d+/", first)
+        check(base, "the server said %r" % first)
+        for name, kind in [("", "text/html"), ("page.js", "text/javascript"),
+                           ("korolevstvo.wasm", "application/wasm"), ("page.css", "text/css")]:
+            with urllib.request.urlopen(base.group(0) + name, timeout=TIMEOUT) as r:
+                got = {k: r.headers.get(k) for k in nginx}
+                check(got == nginx, "%s is sent with %s" % (name or "/", got))
+                check(r.headers.get_content_type() == kind, "%s is sent as %s" % (name, r.headers.get_content_type()))
+    finally:
+        server.terminate()
+        server.wait(timeout=TIMEOUT)
+    # The tests' own server is that server's handler: the page plays under the headers.
+    run.open("?seed=5&no")
+    run.wait_input(0)
+    # A page of another origin (another port) that frames the game shows nothing of it.
+    other = os.path.join(run.work, "other")
+    os.makedirs(other)
+    pathlib.Path(other, "index.html").write_text(
+        '<!DOCTYPE html><title>frame</title><iframe id="f" src="%s?seed=5&amp;no"></iframe>' % run.site.base)
+    elsewhere = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(http.server.SimpleHTTPRequestHandler, directory=other))
+    threading.Thread(target=elsewhere.serve_forever, daemon=True).start()
+    try:
+        run.d.get("http://127.0.0.1:%d/index.html" % elsewhere.server_address[1])
+        refused = wait_for("the frame to be refused", lambda: [
+            e for e in run.d.get_log("browser") if "frame-ancestors" in e.get("message", "")])
+        check(refused, "the frame was not refused")
+    finally:
+        elsewhere.shutdown()
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours, "box": case_box,
-         "bar": case_bar, "touch": case_touch, "access": case_access}
+         "bar": case_bar, "touch": case_touch, "access": case_access,
+         "headers": case_headers, "flood": case_flood, "hostile": case_hostile}
 
 
 def main():

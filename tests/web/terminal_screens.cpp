@@ -23,7 +23,6 @@
 
 #include "console/journal/journal_format.h"
 #include "console/key_decoder.h"
-#include "console/program/entry.h"
 #include "console/utf8.h"
 #include "tests/e2e/vterm_harness.h"
 

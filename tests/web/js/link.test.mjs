@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import {test} from "node:test";
 import zlib from "node:zlib";
 
-import {DAMAGED, JOURNAL_MAX, linkCode, LinkError, pack, TOO_LARGE, unpack} from "../../../web/link.js";
+import {DAMAGED, JOURNAL_MAX, linkCode, LinkError, pack, TOO_LARGE, unpack, withoutFragment} from "../../../web/link.js";
 
 // A node whose CompressionStream lacks raw deflate (before 20.12) gets it from
 // zlib, as the browsers have it: the codec around it is what is tested.
@@ -52,4 +52,21 @@ test("the code is what follows #r= in the fragment", () => {
     assert.equal(linkCode("#r="), "");
     assert.equal(linkCode(""), null);
     assert.equal(linkCode("#x=abc"), null);
+});
+
+test("the page's own address is the address without its fragment, on its own origin", () => {
+    const cases = [
+        ["https://game.example/?seed=5&plain#r=abc", "https://game.example/?seed=5&plain"],
+        ["https://game.example/k/index.html#", "https://game.example/k/index.html"],
+        // A host's fallback that serves the page at any path: "//other.example/x"
+        // after nothing would be another site.
+        [
+            "https://game.example//other.example/x?no#r=abc",
+            "https://game.example//other.example/x?no"
+        ],
+    ];
+    for (const [href, want] of cases) {
+        assert.equal(withoutFragment(href), want);
+        assert.equal(new URL(withoutFragment(href)).origin, "https://game.example");
+    }
 });

@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import {test} from "node:test";
 
-import {logParts} from "../../../web/plain.js";
+import {logParts} from "../../../web/log.js";
 
 test("the drawing characters are cut out of the text, the rest kept whole", () => {
     const cases = [

@@ -1,4 +1,6 @@
-// The terminal console on ncursesw: the 80x25 screen centred in the terminal.
+// The terminal console, as the program opens it: the 80x25 screen centred in
+// the terminal (console/terminal on ncursesw; a build without curses gives
+// none).
 #pragma once
 
 #include <string>

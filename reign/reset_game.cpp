@@ -1,6 +1,6 @@
 // A fresh game's state in one call: what a new run of the program starts from.
-#include "console/program/entry.h"
 #include "console/word_buffer.h"
+#include "reign/game.h"
 #include "state/random.h"
 #include "state/state.h"
 

@@ -1,7 +1,7 @@
 // The main menu: a new game, the rules, or the way out; any number of games.
 #include "console/console.h"
 #include "console/dialog.h"
-#include "console/program/entry.h"
+#include "reign/game.h"
 #include "reign/reign.h"
 #include "screens/screens.h"
 
