@@ -31,9 +31,15 @@ async function replayFile(run, file) {
         run.notices.show("korolevstvo: " + shownName(file.name) + ": файл не удалось прочесть");
         return;
     }
+    if (buf.byteLength === 0) {
+        run.notices.show("korolevstvo: " + shownName(file.name) + ": файл пуст");
+        return;
+    }
     if (!keepDropped(run.session, new Uint8Array(buf), file.name)) {
         run.notices.show(
-            "korolevstvo: " + shownName(file.name) + ": файл слишком велик для показа в браузере");
+            "korolevstvo: " + shownName(file.name) +
+            (run.session ? ": файл слишком велик для показа в браузере" :
+                           ": запись не показать: хранилище браузера выключено"));
         return;
     }
     location.replace(withoutFragment(location.href));

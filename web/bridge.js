@@ -2,7 +2,9 @@
 // console/web/) calls the methods of the object made here, as Module.page;
 // the page calls the game's korolevstvo.js through loadGame and runGame.
 
-import {button, downloadLink} from "./notice.js";
+import {NO_INPUT, TIMED_OUT} from "./input.js";
+import {button} from "./notice.js";
+import {FULL, WRITTEN} from "./storage.js";
 
 // What the page gives the program at its start, by name: the address's
 // query, the journal kept in the browser, a journal to replay and the name
@@ -28,14 +30,21 @@ export function makeBridge(run) {
         draw(cells, col, row) {
             screen.draw(cells, col, row);
         },
-        // The next input already typed, or NO_INPUT.
-        takeInput() {
-            return input.take();
+        // The next input already typed for what the game waits for ("key" or
+        // "line"), or NO_INPUT.
+        takeInput(kind) {
+            run.typing.waits(kind);
+            const c = input.take();
+            if (c !== NO_INPUT) run.typing.handed(c, kind);
+            return c;
         },
         // The game's wait for the next input, kind "key" or "line"; with
         // ms >= 0 it gives TIMED_OUT when none came within ms milliseconds.
-        waitInput(kind, ms) {
-            return input.wait(kind, ms);
+        async waitInput(kind, ms) {
+            run.typing.waits(kind);
+            const c = await input.wait(kind, ms);
+            if (c !== TIMED_OUT) run.typing.handed(c, kind);
+            return c;
         },
         dropInput() {
             input.drop();
@@ -53,23 +62,49 @@ export function makeBridge(run) {
         log(text) {
             plain.log(text);
         },
-        // The journal: a line added (input: one more input in it), the whole
-        // journal written anew, the count of inputs it holds. False when the
-        // browser cannot keep it.
+        // The journal: a line added (input: one more input in it), 1 when it
+        // is stored, 0 when the browser cannot keep it, 2 when its storage is
+        // full: then journalRoom resolves once there is room (1) or the
+        // storage is gone (0), and the page says what to do meanwhile.
         journalAppend(text, isInput) {
-            return journal.append(text, isInput);
+            const r = journal.append(text, isInput);
+            if (r === WRITTEN && isInput) run.typing.done();
+            if (r === FULL) run.storageFull(true);
+            return r;
         },
+        async journalRoom() {
+            const r = await journal.room();
+            run.storageFull(false);
+            if (r === WRITTEN && journal.fullInput) run.typing.done();
+            return r;
+        },
+        // The whole journal written anew; false when the browser cannot keep it.
         journalStore(text) {
             return journal.keep(text);
         },
+        // The count of inputs the journal holds as the reign is taken up.
         journalInputs(n) {
             journal.setInputs(n);
+            run.reignBegun();
         },
-        // A message above the game; with offerStored, the journal the browser
-        // held is offered for download before it is replaced.
-        notice(text, offerStored) {
-            notices.show(
-                text, offerStored ? downloadLink(run.stood, "Скачать прежний журнал") : null);
+        // Whether this tab may take up the reign the browser holds, and the
+        // wait until it may (the page says why meanwhile); the journal is read
+        // as the game takes it up.
+        reignHeld() {
+            if (!journal.reignHeld()) return false;
+            run.readStored();
+            return true;
+        },
+        waitReign() {
+            return run.waitReign();
+        },
+        // A message above the game, of a kind: "" a message alone;
+        // "storedRefused" the journal the browser held cannot be taken up (it
+        // is kept aside); "replayRefused" the replay given cannot be shown
+        // (it is forgotten); "otherSeed" the reign held has another seed than
+        // the address asks for (a new reign is offered beside it).
+        notice(text, kind) {
+            run.notice(text, kind);
         },
         // The message of an address that cannot be taken, in place of the game.
         refused(text) {

@@ -136,7 +136,10 @@ export function setUpKeyboard(run) {
         input.send(seq);
     });
     line.addEventListener("input", () => {
-        if (input.waitingFor === "line") return;
+        if (input.waitingFor === "line") {
+            run.typing.line(line.value);
+            return;
+        }
         for (const ch of line.value) input.send(ch);
         line.value = "";
     });

@@ -17,6 +17,12 @@ export class Notices {
         this.changed();
     }
 
+    hide() {
+        this.el.hidden = true;
+        this.el.textContent = "";
+        this.changed();
+    }
+
     text() {
         return this.el.hidden ? "" : this.el.textContent;
     }

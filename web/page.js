@@ -10,6 +10,8 @@ import {setUpKeyboard, showWaiting} from "./keyboard.js";
 import {linkCode, TOO_LARGE, unpack, withoutFragment} from "./link.js";
 import {PlainLog} from "./log.js";
 import {Notices} from "./notice.js";
+import {keepOffline} from "./offline.js";
+import {setUpReign} from "./reign.js";
 import {Screen} from "./screen.js";
 import {askLock, droppedFile, forgetDropped, hasDropped, Journal, openStorage} from "./storage.js";
 
@@ -19,8 +21,10 @@ const encoder = new TextEncoder();
 
 const screen = new Screen(pre, $("game"), $("notice"));
 const session = openStorage("sessionStorage");
+const local = openStorage("localStorage");
+// Without site storage there is no reign to hold, and no lock to ask for.
 const journal = new Journal(
-    openStorage("localStorage"), Boolean(navigator.locks), (n) => (pre.dataset.inputs = String(n)));
+    local, local !== null && Boolean(navigator.locks), (n) => (pre.dataset.inputs = String(n)));
 
 // What the page knows of this run, shared by its modules.
 const run = {
@@ -64,6 +68,16 @@ const run = {
         // The focus after the first frame: it costs the browser a look at the page.
         requestAnimationFrame(() => setTimeout(() => run.backToGame()));
     },
+    // The journal the browser holds, as the game is to take it up.
+    readStored() {
+        run.stood = journal.read();
+        journal.text = run.stood;
+        run.data.journal = encoder.encode(run.stood);
+    },
+    // A dropped file the game cannot show is not shown again at a reload.
+    forgetReplay() {
+        forgetDropped(session);
+    },
     leaveReplay() {
         forgetDropped(session);
         // The page's own address, whatever its path looks like: a path of
@@ -75,6 +89,7 @@ const {input} = run;
 
 setUpKeyboard(run);
 setUpBar(run);
+setUpReign(run);
 window.addEventListener("resize", () => screen.fit());
 // The bar as tall as its text makes it (a player's larger font): the screen
 // gives it the room.
@@ -95,7 +110,10 @@ async function findReplay() {
     const code = linkCode(location.hash);
     if (code !== null) {
         try {
-            return {bytes: await unpack(code), name: "ссылка"};
+            const bytes = await unpack(code);
+            if (bytes.length) return {bytes, name: "ссылка"};
+            run.notices.show("korolevstvo: ссылка: журнал в ней пуст");
+            return null;
         } catch (e) {
             run.notices.show(
                 "korolevstvo: ссылка: " +
@@ -109,9 +127,7 @@ async function findReplay() {
 // The game is fetched and compiled at once; its main waits until the page has
 // what it asks for at its start (the journal, a link's reign).
 async function start(game) {
-    run.stood = journal.read();
-    journal.text = run.stood;
-    run.data.journal = encoder.encode(run.stood);
+    run.readStored();
     run.replay = await findReplay();
     if (run.replay !== null) {
         run.data.replay = run.replay.bytes;
@@ -127,22 +143,13 @@ async function start(game) {
 }
 
 // A second tab of the same browser would write into the same journal: the
-// reign is played in one tab at a time (where the browser can tell). A replay
-// needs no reign of its own and goes on in any tab.
+// reign is played in one tab at a time (where the browser can tell), and the
+// game waits to take it up until the other tab is closed. A replay needs no
+// reign of its own and goes on in any tab.
 const replaying = linkCode(location.hash) !== null || hasDropped(session);
-askLock(navigator.locks, (held) => {
-    if (held) {
-        journal.granted();
-    } else {
-        journal.denied(replaying);
-        if (!replaying) {
-            run.notices.show(
-                "Партия уже идёт в другой вкладке этого браузера: закройте её, " +
-                "чтобы продолжить здесь.");
-            $("game").hidden = true;
-            $("plain").hidden = true;
-        }
-    }
+askLock(journal.holding === "asked" ? navigator.locks : null, (state) => {
+    journal.answer(state, replaying);
+    run.lockAnswered(state);
     input.deliver();
 });
 
@@ -152,4 +159,5 @@ if (location.protocol === "file:") {
 } else {
     const game = loadGame(makeBridge(run), failed);
     start(game).catch((e) => failed(String(e && e.message ? e.message : e)));
+    keepOffline();
 }

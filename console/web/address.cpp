@@ -12,15 +12,14 @@ int hex_value(char c) {
     return -1;
 }
 
-// "%D0%BD" and "+" as a form sends them; a "%" not followed by two hex digits
-// stands for itself.
+// "%D0%BD" decoded; a "%" not followed by two hex digits stands for itself, and
+// so does a "+": an address is typed, never sent by a form, and "?seed=+5"
+// means what it shows.
 std::string percent_decoded(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-                   hex_value(s[i + 2]) >= 0) {
+        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
+            hex_value(s[i + 2]) >= 0) {
             out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
             i += 2;
         } else {

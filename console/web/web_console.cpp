@@ -12,8 +12,10 @@ namespace {
 // The page's side of the console, in its script (web/bridge.js names every call).
 EM_JS(void, page_draw, (const uint32_t* cells, int count, int col, int row),
       { Module.page.draw(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), col, row); });
-// The next input character already typed, or -2 when none is waiting.
-EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
+// The next input character already typed, for what the game waits for, or -2
+// when none is waiting.
+EM_JS(int, page_take_input, (const char* kind),
+      { return Module.page.takeInput(UTF8ToString(kind)); });
 // A wait of at most ms milliseconds (ms < 0: as long as it takes); -3 when
 // nothing came.
 EM_ASYNC_JS(int, page_wait_input, (const char* kind, int ms),
@@ -40,7 +42,7 @@ constexpr int TIMED_OUT = -3;
 }  // namespace
 
 int page_next_input(PageWait kind) {
-    const int c = page_take_input();
+    const int c = page_take_input(wait_name(kind));
     if (c != NO_INPUT) return c;
     return page_wait_input(wait_name(kind), -1);
 }
@@ -89,7 +91,7 @@ int WebConsole::key_within(int ms) {
     present();
     const double end = emscripten_get_now() + ms;
     for (;;) {
-        int c = page_take_input();
+        int c = page_take_input(wait_name(PageWait::KEY));
         if (c == NO_INPUT) {
             const double left = end - emscripten_get_now();
             if (left <= 0) return -1;

@@ -103,6 +103,15 @@ bool load(const std::string& bytes, Journal* j, bool* exited, JournalError* err,
     return ok;
 }
 
+// An address that asks for another seed than the reign the browser holds: the
+// reign goes on, and the page offers the asked one beside it.
+std::string other_seed(const Journal& j, std::uint32_t asked) {
+    const std::string n = std::to_string(asked);
+    return "В браузере идёт партия с начальным числом " + std::to_string(j.header.seed) +
+           ", а не " + n + ": она продолжается. Партию с числом " + n +
+           " можно начать, сохранив эту в браузере:";
+}
+
 // The journal's inputs on screen at a steady pace, then a key; in ?plain the
 // whole transcript at once, as --replay --plain writes it.
 constexpr int REPLAY_PACE_MS = 400;
@@ -141,21 +150,25 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
             *replayed = true;
             return replay(out, opt.plain, j);
         }
-        page_notice(refusal(page_data(PageData::REPLAY_NAME), err), false);
+        page_notice(refusal(page_data(PageData::REPLAY_NAME), err), PageNotice::REPLAY_REFUSED);
     }
 
-    // The reign the browser holds, unless it has ended through the menu.
+    // The reign the browser holds, unless it has ended through the menu; one
+    // it cannot take up is kept aside by the page, and a new one begins.
+    page_hold_reign();
     if (const std::string stored = stored_journal(); !stored.empty()) {
         Journal j;
         bool exited = false;
         JournalError err;
         if (load(stored, &j, &exited, &err, false)) {
             if (!j.ended && !exited) {
+                if (opt.seed && *opt.seed != j.header.seed)
+                    page_notice(other_seed(j, *opt.seed), PageNotice::OTHER_SEED);
                 if (j.whole_len < stored.size()) store_journal(stored.substr(0, j.whole_len));
                 return reign(out, j, true);
             }
         } else {
-            page_notice(refusal("журнал в браузере", err), true);
+            page_notice(refusal("журнал в браузере", err), PageNotice::STORED_REFUSED);
         }
     }
 
@@ -167,7 +180,7 @@ int run_reign(const Options& opt, Console& out, bool* replayed) {
         page_notice(
             "В этом браузере партию не сохранить (хранилище выключено или полно): "
             "после перезагрузки страницы она начнётся заново.",
-            false);
+            PageNotice::PLAIN);
     return reign(out, fresh, kept);
 }
 

@@ -24,9 +24,26 @@ const char* data_name(PageData what) {
     }
     return "";
 }
+
+const char* notice_name(PageNotice kind) {
+    switch (kind) {
+        case PageNotice::PLAIN:
+            return "";
+        case PageNotice::STORED_REFUSED:
+            return "storedRefused";
+        case PageNotice::REPLAY_REFUSED:
+            return "replayRefused";
+        case PageNotice::OTHER_SEED:
+            return "otherSeed";
+    }
+    return "";
+}
+
 EM_JS(void, page_begin_js, (int plain), { Module.page.begin(plain != 0); });
-EM_JS(void, page_notice_js, (const char* text, int len, int offer),
-      { Module.page.notice(UTF8ToString(text, len), offer != 0); });
+EM_JS(void, page_notice_js, (const char* text, int len, const char* kind),
+      { Module.page.notice(UTF8ToString(text, len), UTF8ToString(kind)); });
+EM_JS(int, page_reign_held, (), { return Module.page.reignHeld() ? 1 : 0; });
+EM_ASYNC_JS(void, page_wait_reign, (), { await Module.page.waitReign(); });
 EM_JS(void, page_refused_js, (const char* text, int len),
       { Module.page.refused(UTF8ToString(text, len)); });
 EM_JS(void, page_text_js, (const char* text, int len),
@@ -59,8 +76,12 @@ void page_begin(bool plain) {
     page_begin_js(plain ? 1 : 0);
 }
 
-void page_notice(std::string_view text, bool offer_stored) {
-    page_notice_js(text.data(), static_cast<int>(text.size()), offer_stored ? 1 : 0);
+void page_notice(std::string_view text, PageNotice kind) {
+    page_notice_js(text.data(), static_cast<int>(text.size()), notice_name(kind));
+}
+
+void page_hold_reign() {
+    if (!page_reign_held()) page_wait_reign();
 }
 
 void page_refused(std::string_view text) {

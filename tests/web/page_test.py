@@ -102,18 +102,49 @@ class Site:
     """The site on a local server, on a port of its own, with the headers that
     sh scripts/web sends (web/serve.py's handler)."""
 
-    def __init__(self, root):
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), serve.handler(root, quiet=True))
+    def __init__(self, root, shared=False):
+        """shared: every file sent for any origin to read (Access-Control-Allow-Origin),
+        as many static hosts send them, and without the page's own headers, which
+        forbid the frames such a host is tried in."""
+        headers = {} if shared else serve.page_headers(root)
+        cls = type("Page", (Quiet,), {"headers_sent_always": headers, "quiet": True})
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(cls, directory=str(root)))
+        self.server.gone = False
+        self.server.shared = shared
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
+    def stop(self):
+        """The server gone: new connections refused, kept ones answered with
+        nothing, as a browser offline sees it."""
+        if not self.server.gone:
+            self.server.gone = True
+            self.server.shutdown()
+            self.server.server_close()
+
     def close(self):
-        self.server.shutdown()
+        self.stop()
 
 
-def browser(work):
+class Quiet(serve.PageHandler):
+    """web/serve.py's handler, quiet, on a server that can go away."""
+
+    def do_GET(self):
+        if self.server.gone:
+            self.close_connection = True
+            return
+        super().do_GET()
+
+    def end_headers(self):
+        if self.server.shared:
+            self.send_header("Access-Control-Allow-Origin", "*")
+        super().end_headers()
+
+
+def browser(work, site_data=True):
     """Debian's Chromium, headless, with a fresh profile in work/profile and
-    its downloads in work/downloads."""
+    its downloads in work/downloads; without site_data, cookies and site
+    storage blocked, as a player may set the browser."""
     downloads = os.path.join(work, "downloads")
     os.makedirs(downloads, exist_ok=True)
     o = webdriver.ChromeOptions()
@@ -126,8 +157,10 @@ def browser(work):
         args.append("--no-sandbox")
     for a in args:
         o.add_argument(a)
-    o.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                        "download.prompt_for_download": False})
+    prefs = {"download.default_directory": downloads, "download.prompt_for_download": False}
+    if not site_data:
+        prefs["profile.default_content_setting_values.cookies"] = 2
+    o.add_experimental_option("prefs", prefs)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
     d.execute_cdp_cmd("Browser.setDownloadBehavior",
@@ -384,21 +417,266 @@ def into_first_year(run):
 
 def case_tabs(run):
     """A second tab of the same browser neither plays nor writes the reign the
-    first one holds; the first goes on."""
+    first one holds, while the first goes on; once the first is closed the
+    second takes the reign up by itself where it stood. A bad link opened
+    beside the reign says so, and that the reign is in another tab."""
     seed, words, held = into_first_year(run)
     first = run.d.current_window_handle
     run.d.switch_to.new_window("tab")
+    second = run.d.current_window_handle
     run.open(address(seed, words))
     run.wait_notice("Партия уже идёт в другой вкладке")
     ActionChains(run.d).send_keys("n").perform()
     time.sleep(0.3)
     check(not run.d.find_element(By.ID, "screen").is_displayed(), "the second tab shows the screen")
     check(run.stored() == held, "the second tab wrote into the journal")
+
+    # Bad links beside the reign: one the page cannot unpack, one that holds
+    # what is no journal, one that holds nothing.
+    run.d.switch_to.new_window("tab")
+    for code, said in [("AAAA", "korolevstvo: ссылка: журнал в ней повреждён"),
+                       (packed_link(b"no journal\n"), "korolevstvo: ссылка"),
+                       (packed_link(b""), "korolevstvo: ссылка: журнал в ней пуст")]:
+        run.d.get("about:blank")
+        run.open(address(seed, words) + "#r=" + code)
+        got = run.wait_notice(said)
+        check("\nПартия уже идёт в другой вкладке" in got, "beside the reign a bad link says %r" % got)
+        check(run.stored() == held, "a bad link wrote into the journal")
     run.d.close()
+
     run.d.switch_to.window(first)
     run.type("n")
     run.wait_input(2)
     check(run.stored() == held + "k 110\n", "the first tab's journal holds %r" % run.stored())
+    s = run.screen()
+    run.d.close()
+    run.d.switch_to.window(second)
+    taken = run.wait_input(2)
+    check(run.notice() == "", "the second tab, taking the reign up, says %r" % run.notice())
+    check(taken["rows"] == s["rows"], "the second tab shows another screen than the first left")
+    run.type("y")
+    run.wait_input(3)
+    check(run.stored() == held + "k 110\nk 121\n", "the second tab's journal holds %r" % run.stored())
+
+
+def packed_link(data):
+    """A link's code for the bytes, as the page packs a journal."""
+    z = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return base64.urlsafe_b64encode(z.compress(data) + z.flush()).decode().rstrip("=")
+
+
+def on_origin(run):
+    """The page's origin open with no reign begun, for its storage."""
+    run.open("?help")
+    wait_for("the help", lambda: run.d.find_element(By.ID, "screen").get_attribute("textContent"))
+
+
+KEPT_ASIDE = """
+const index = JSON.parse(localStorage.getItem("korolevstvo.journals") || "[]");
+return index.map((e) => [e.why, localStorage.getItem(e.key)]);
+"""
+
+
+def case_kept(run):
+    """A stored journal the page cannot take up (other rules, a damaged line)
+    stays in the browser beside the new reign begun, offered at every load
+    until the player downloads it or drops it."""
+    seed, words, _ = run.transcript("reign_five_years")
+    journal = pathlib.Path(run.record(seed, words, b"1n")).read_text()
+    for what, bad, choice in [
+            ("other rules", re.sub(r"\nrules \d+\n", "\nrules 999\n", journal), "download"),
+            ("a damaged line", journal.replace("k 110\n", "k 1100\n"), "drop")]:
+        check(bad != journal, what)
+        on_origin(run)
+        run.d.execute_script("localStorage.clear(); localStorage.setItem('korolevstvo.journal', arguments[0])", bad)
+        run.open(address(seed, words))
+        said = run.wait_notice("korolevstvo: журнал в браузере")
+        check("рядом с новой партией" in said, "%s: the page says %r" % (what, said))
+        s = run.wait_input(0)
+        check("1. Новая Игра." in s["rows"][10], "%s: a new reign shows %r" % (what, s["rows"][10]))
+        run.type("1")
+        run.wait_input(1)
+        check(run.stored().endswith("title no\nk 49\n"), "%s: the new reign's journal holds %r" % (what, run.stored()))
+        kept = run.d.execute_script(KEPT_ASIDE)
+        check(len(kept) == 1 and kept[0][1] == bad and kept[0][0].startswith("korolevstvo: журнал в браузере"),
+              "%s: the browser keeps aside %r" % (what, kept))
+
+        run.d.refresh()
+        run.wait_input(1)
+        run.wait_notice("В браузере хранится ещё один журнал (korolevstvo: журнал в браузере")
+        if choice == "download":
+            run.d.find_element(By.CSS_SELECTOR, "#notice a").click()
+            path = os.path.join(run.downloads, "korolevstvo.journal")
+            wait_for("the download", lambda: os.path.exists(path) and os.path.getsize(path) == len(bad.encode()))
+            check(pathlib.Path(path).read_text() == bad, "%s: the download is not the journal kept" % what)
+            os.remove(path)
+            run.wait_notice("Журнал скачан")
+        else:
+            run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+            run.d.switch_to.alert.accept()
+            run.wait_notice("Журнал удалён из браузера")
+        check(run.d.execute_script(KEPT_ASIDE) == [], "%s: the journal is still kept after the %s" % (what, choice))
+        run.d.refresh()
+        run.wait_input(1)
+        check(run.notice() == "", "%s: after the %s the page says %r" % (what, choice, run.notice()))
+        run.type("n")
+        run.wait_input(2)
+
+
+def case_seed(run):
+    """An address asking for another seed than the reign in the browser goes
+    on with that reign, says so, and offers a new reign with the asked seed,
+    the one it replaces kept aside."""
+    seed, words, held = into_first_year(run)
+    other = str(int(seed) + 1)
+    run.open("?seed=%s&no" % other)
+    run.wait_notice("В браузере идёт партия с начальным числом %s, а не %s" % (seed, other))
+    run.wait_input(1)
+    check(run.stored() == held, "the address changed the journal: %r" % run.stored())
+    run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+    s = run.wait_input(0)
+    check("1. Новая Игра." in s["rows"][10], "the new reign shows %r" % s["rows"][10])
+    check("\nseed %s\n" % other in run.stored(), "the new reign's journal holds %r" % run.stored())
+    run.wait_notice("В браузере хранится ещё один журнал (партия с начальным числом %s" % seed)
+    kept = run.d.execute_script(KEPT_ASIDE)
+    check([k[1] for k in kept] == [held], "the browser keeps aside %r" % kept)
+
+
+def case_storage_off(run):
+    """With site storage blocked, or in a frame sandboxed without its origin
+    (no storage, no lock, no worker), the game plays, saying that the reign
+    cannot be kept; ?plain too."""
+    seed, words, _ = run.transcript("reign_five_years")
+    storage = "try { localStorage.length; return 'open'; } catch (e) { return e.name; }"
+
+    def plays(plain):
+        run.wait_notice("В этом браузере партию не сохранить")
+        run.wait_input(0)
+        # Nothing is stored, so nothing counts the inputs: the screens tell.
+        for key, shown in [("1", "Состояние Ваших дел"), ("n", "Желаете сами распределить"),
+                           ("n", "Норма продуктов")]:
+            if plain:
+                run.d.find_element(By.ID, "line").send_keys(key)
+            else:
+                run.type(key)
+            wait_for(shown, lambda: shown in (run.d.find_element(By.ID, "log").get_attribute("textContent")
+                                              if plain else "".join(run.screen()["rows"])))
+
+    root = os.path.join(run.work, "site")
+    shutil.copytree(run.opts.site, root)
+    for plain in [False, True]:
+        page = address(seed, words) + ("&plain" if plain else "")
+        pathlib.Path(root, "frame.html").write_text(
+            '<!DOCTYPE html><iframe sandbox="allow-scripts" src="index.html%s" width="1200" height="700"></iframe>' % page)
+        run.site.close()
+        run.site = Site(root, shared=True)
+        run.open("frame.html")
+        run.d.switch_to.frame(0)
+        wait_for("the page in the frame", lambda: run.d.execute_script("return document.getElementById('notice') !== null"))
+        check(run.d.execute_script(storage) == "SecurityError", "the sandboxed frame has storage")
+        plays(plain)
+        run.d.switch_to.default_content()
+
+    run.d.quit()
+    run.d = browser(os.path.join(run.work, "blocked"), site_data=False)
+    run.open("?help")
+    refused = run.d.execute_script(storage)
+    check(refused == "SecurityError", "the browser's storage is %r, not blocked" % refused)
+    for plain in [False, True]:
+        run.open(address(seed, words) + ("&plain" if plain else ""))
+        plays(plain)
+
+
+NUMBER_LINE = "Сколько даете на бал"
+
+
+def case_typed(run):
+    """A number half typed is back in its line after a reload, on the screen
+    and in ?plain, and the game takes it whole."""
+    seed, words, _ = run.transcript("reign_five_years")
+    for plain in [False, True]:
+        on_origin(run)
+        run.d.execute_script("localStorage.clear()")
+        run.open(address(seed, words) + ("&plain" if plain else ""))
+        field = "line" if plain else "keys"
+        for n, key in enumerate("1nnyy"):
+            run.wait_input(n)
+            run.d.find_element(By.ID, field).send_keys(key)
+        check(run.wait_input(5)["waiting"] == "line", "the game does not ask for a number")
+        run.d.find_element(By.ID, field).send_keys("12", Keys.BACKSPACE, "5 7")
+
+        def shown():
+            if plain:
+                return run.d.find_element(By.ID, "line").get_attribute("value")
+            s = run.screen()
+            return s["rows"][s["cursor"][0] - 1].rstrip() if s["cursor"] else ""
+        typed = wait_for("the number typed", lambda: (lambda t: t if t.endswith("15 7") else None)(shown()))
+        check(plain or NUMBER_LINE in typed, "the number line shows %r" % typed)
+        run.d.refresh()
+        run.wait_input(5)
+        wait_for("the number back in its line", lambda: shown() == typed)
+        run.d.find_element(By.ID, field).send_keys(Keys.ENTER)
+        run.wait_input(6)
+        check(run.stored().endswith("\nl 15 7\n"), "the journal holds %r" % run.stored()[-40:])
+        run.d.refresh()
+        run.wait_input(6)
+        check(run.d.execute_script("return localStorage.getItem('korolevstvo.typed')") is None,
+              "what was typed is still kept after the number was taken")
+
+
+FILL_STORAGE = """
+let n = 0;
+for (let size = 1 << 20; size >= 1; size >>= 1)
+    for (;;) {
+        try {
+            localStorage.setItem("fill." + n, "x".repeat(size));
+            ++n;
+        } catch (e) {
+            break;
+        }
+    }
+// The last character of room taken too.
+const last = "fill." + (n - 1);
+try {
+    for (;;) localStorage.setItem(last, localStorage.getItem(last) + "x");
+} catch (e) {
+    return n;
+}
+"""
+
+
+def case_full(run):
+    """A move the full storage has no room for is not played: the page says
+    what to do, the journal downloads with it, and the game goes on by itself
+    once there is room."""
+    seed, words, held = into_first_year(run)
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
+    run.type("n")
+    said = run.wait_notice("Хранилище браузера для этой страницы полно")
+    check("Скачайте журнал" in said and "продолжится сама" in said, "the page says %r" % said)
+    time.sleep(0.5)
+    check(run.screen()["inputs"] == 1 and run.stored() == held, "the move was played without its journal")
+    check(run.downloaded().decode() == held + "k 110\n", "the download lacks the move")
+    run.d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('fill.')) localStorage.removeItem(k)")
+    run.wait_input(2)
+    check(run.notice() == "", "with room again the page says %r" % run.notice())
+    check(run.stored() == held + "k 110\n", "the journal holds %r" % run.stored())
+
+    # A journal kept aside is offered to make room: dropped, the game goes on.
+    run.d.execute_script("""
+        localStorage.setItem("korolevstvo.journal.1", "x".repeat(100000));
+        localStorage.setItem("korolevstvo.journals", '[{"key": "korolevstvo.journal.1", "why": "старый"}]');""")
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
+    run.type("n")
+    said = run.wait_notice("Хранилище браузера для этой страницы полно")
+    check("\nОтложенный журнал (старый):" in said, "the page does not offer the journal kept aside: %r" % said)
+    run.d.find_element(By.CSS_SELECTOR, "#notice button").click()
+    run.d.switch_to.alert.accept()
+    run.wait_input(3)
+    check(run.stored() == held + "k 110\nk 110\n", "the journal holds %r" % run.stored())
+    run.d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('fill.')) localStorage.removeItem(k)")
+    run.type("n")
+    run.wait_input(4)
 
 
 def case_download(run):
@@ -474,6 +752,10 @@ def case_replay(run):
     got = run.wait_notice("korolevstvo:")
     check(got == want, "the page says %r, the terminal %r" % (got, want))
     run.wait_input(1)
+    # A file refused is forgotten: a reload says nothing of it.
+    run.d.refresh()
+    run.wait_input(1)
+    check(run.notice() == "", "after a reload the page still says %r" % run.notice())
 
     # The replay's keys are the terminal's: q ends a replay of fifty years
     # long before its end, and the page is back in the player's reign.
@@ -532,6 +814,64 @@ def case_share(run):
     wait_for("the replay on the screen", lambda: "Состояние Ваших дел" in "".join(run.screen()["rows"]))
 
 
+def worker_ready(run):
+    """Until the service worker of the page's build holds its files and
+    serves the page; gives the names of the caches then kept."""
+    return wait_for("the service worker", lambda: run.d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+            if (!navigator.serviceWorker.controller) return null;
+            const names = await caches.keys();
+            return names.length === 1 ? names : null;
+        })().then(done, () => done(null));"""))
+
+
+def case_offline(run):
+    """After one visit the page plays offline, at any of its addresses; a new
+    build replaces the old one's cache at the next load, and the reign in the
+    browser goes on across it."""
+    root = os.path.join(run.work, "site")
+    shutil.copytree(run.opts.site, root)
+    run.site.close()
+    run.site = Site(root)
+    seed, words, held = into_first_year(run)
+    first = worker_ready(run)
+    check(first[0].startswith("korolevstvo-"), "the cache is named %r" % first[0])
+    manifest = run.d.execute_cdp_cmd("Page.getAppManifest", {})
+    check(not manifest.get("errors") and '"Королевство"' in manifest.get("data", ""),
+          "the browser reads the app's manifest so: %s" % manifest)
+
+    # A new build: another worker, another style sheet.
+    worker = pathlib.Path(root, "service-worker.js")
+    build = first[0][len("korolevstvo-"):]
+    worker.write_text(worker.read_text().replace(build, "0123456789abcdef"))
+    with open(os.path.join(root, "page.css"), "a") as css:
+        css.write("/* the new build */\n")
+    run.d.refresh()
+    run.wait_input(1)
+    wait_for("the new build's cache", lambda: worker_ready(run) == ["korolevstvo-0123456789abcdef"])
+    check(run.stored() == held, "the update changed the reign in the browser: %r" % run.stored())
+
+    run.site.stop()
+    for query in ["?plain", "?no", "", address(seed, words)]:
+        run.d.get("about:blank")
+        run.open(query)
+        s = run.wait_input(1)
+        check(run.notice() == "", "offline, %r says %r" % (query, run.notice()))
+        if query == "?plain":
+            log = run.d.find_element(By.ID, "log").get_attribute("textContent")
+            check("Состояние Ваших дел" in log, "offline, ?plain shows %r" % log[-200:])
+        else:
+            check("Состояние Ваших дел" in s["rows"][1], "offline, %r shows %r" % (query, s["rows"][1]))
+    css = run.d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        fetch("page.css").then((r) => r.text()).then(done, (e) => done(String(e)));""")
+    check(css.endswith("/* the new build */\n"), "offline, the style sheet is not the new build's")
+    run.type("n")
+    run.wait_input(2)
+    check(run.stored() == held + "k 110\n", "offline, the journal holds %r" % run.stored())
+
+
 def case_plain(run):
     """?plain: the plain console's text in an accessible log, one input line;
     a transcript's inputs typed there give the transcript."""
@@ -567,7 +907,7 @@ def case_address(run):
     for query, args in [("?seed=abc", ["--seed=abc"]), ("?seed=", ["--seed="]),
                         ("?seed=4294967296&no", ["--seed=4294967296", "no"]),
                         ("?foo", ["--foo"]), ("?plain=1", ["--plain=1"]),
-                        ("?seed=%D0%B6", ["--seed=ж"])]:
+                        ("?seed=%D0%B6", ["--seed=ж"]), ("?seed=+5", ["--seed=+5"])]:
         want = cli(run, args).stderr.decode().split("\n")[0]
         run.open(query)
         got = run.wait_notice("korolevstvo:").split("\n")[0]
@@ -1080,7 +1420,9 @@ CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tab
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours, "box": case_box,
          "bar": case_bar, "touch": case_touch, "access": case_access,
-         "headers": case_headers, "flood": case_flood, "hostile": case_hostile}
+         "headers": case_headers, "flood": case_flood, "hostile": case_hostile,
+         "offline": case_offline, "kept": case_kept, "seed": case_seed,
+         "storage_off": case_storage_off, "typed": case_typed, "full": case_full}
 
 
 def main():

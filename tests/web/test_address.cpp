@@ -36,11 +36,12 @@ TEST(Address, ParametersBecomeOptionsAndNoTheGamesWord) {
         {"?seed=5&no", {"--seed=5", "no"}},
         {"seed=5&no", {"--seed=5", "no"}},  // without its "?" too
         {"?NO&plain", {"NO", "--plain"}},
-        {"?&no&&", {"no"}},                     // empty parameters say nothing
-        {"?no=", {"--no="}},                    // with a value it is an option, unknown
-        {"?seed=", {"--seed="}},                // an empty value stays one
-        {"?seed=%31%32", {"--seed=12"}},        // escapes decoded
-        {"?x=a+b%2", {"--x=a b%2"}},            // a blank as a form sends it; a broken escape kept
+        {"?&no&&", {"no"}},               // empty parameters say nothing
+        {"?no=", {"--no="}},              // with a value it is an option, unknown
+        {"?seed=", {"--seed="}},          // an empty value stays one
+        {"?seed=%31%32", {"--seed=12"}},  // escapes decoded
+        {"?x=a+b%2", {"--x=a+b%2"}},      // a "+" and a broken escape kept as typed
+        {"?seed=+5", {"--seed=+5"}},
         {"?seed=%D0%B6", {"--seed=\xD0\xB6"}},  // the bytes of a Cyrillic letter
         {"?a=b=c", {"--a=b=c"}},                // the first "=" parts name and value
     };
