@@ -143,9 +143,8 @@ export class Screen {
     showText(t) {
         this.box.hidden = false;
         this.pre.textContent = t;
-        for (const p of ["font-size", "line-height", "width", "height"])
-            this.pre.style.removeProperty(p);
-        this.box.style.alignItems = "flex-start";
+        const props = ["font-size", "line-height", "letter-spacing", "width", "height", "margin"];
+        for (const p of props) this.pre.style.removeProperty(p);
     }
 
     // The font measured on a canvas, so that no layout is forced.
@@ -186,7 +185,7 @@ export class Screen {
         const width = window.innerWidth;
         const height = window.innerHeight;
         if (!window.matchMedia("(pointer: coarse)").matches) return {width, height: height - bar};
-        if (height > width) return {width, height: height / 2};
+        if (height > width) return {width, height: height / 2, atTop: true};
         const pad = (parseFloat(root.getPropertyValue("--pad-rem")) || 0) * rem;
         return {width: width - pad, height: height - bar};
     }
@@ -231,9 +230,16 @@ export class Screen {
         // makes up the difference, and every cell stands where it should.
         style.letterSpacing = cell - this.advanceAt(size) + "px";
         style.lineHeight = row + "px";
-        // The box: 80 cells by 25 rows, whatever the rows hold.
-        style.width = px(cell * COLS);
-        style.height = px(row * ROWS);
+        // The box: 80 cells by 25 rows, whatever the rows hold, in the middle
+        // of its room (at its top in a phone's portrait), at whole device pixels.
+        const across = Math.round(cell * COLS * dpr) / dpr;
+        const down = Math.round(row * ROWS * dpr) / dpr;
+        style.width = across + "px";
+        style.height = down + "px";
+        const left = Math.max(0, Math.floor(((space.width - across) / 2) * dpr) / dpr);
+        const top =
+            space.atTop ? 0 : Math.max(0, Math.floor(((space.height - down) / 2) * dpr) / dpr);
+        style.margin = top + "px " + left + "px 0";
         // The drawn frames' measures, in whole device pixels.
         const t = Math.max(1, Math.round((cell * dpr) / 9)) / dpr;
         style.setProperty("--w", px(cell));
