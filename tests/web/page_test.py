@@ -1416,10 +1416,102 @@ def case_headers(run):
         elsewhere.shutdown()
 
 
+class Firefox:
+    """Debian's firefox-esr, headless, driven through WebDriver BiDi (Debian
+    has no geckodriver): a page opened, scripts evaluated, keys pressed."""
+
+    def __init__(self, work, size=(1280, 800)):
+        import websocket  # python3-websocket
+        profile = os.path.join(work, "firefox")
+        os.makedirs(profile, exist_ok=True)
+        env = dict(os.environ, HOME=profile, MOZ_HEADLESS="1")
+        self.proc = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
+             "--window-size=%d,%d" % size], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        url = None
+        for line in self.proc.stderr:
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", line.decode(errors="replace"))
+            if found:
+                url = found.group(1)
+                break
+        check(url, "firefox-esr did not open WebDriver BiDi")
+        # Firefox takes no connection that names an origin.
+        self.ws = websocket.create_connection(url + "/session", suppress_origin=True, timeout=TIMEOUT)
+        self.calls = 0
+        self.call("session.new", {"capabilities": {}})
+        self.context = self.call("browsingContext.getTree", {})["contexts"][0]["context"]
+
+    def call(self, method, params):
+        self.calls += 1
+        self.ws.send(json.dumps({"id": self.calls, "method": method, "params": params}))
+        while True:
+            reply = json.loads(self.ws.recv())
+            if reply.get("id") == self.calls:
+                check("error" not in reply, "firefox: %s: %s" % (method, reply.get("message")))
+                return reply["result"]
+
+    def open(self, url):
+        self.call("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
+
+    def script(self, body):
+        """body run as a function's; its value, through JSON."""
+        r = self.call("script.evaluate", {"expression": "JSON.stringify((() => {%s})())" % body,
+                                          "target": {"context": self.context}, "awaitPromise": True})
+        check(r.get("type") == "success", "firefox: the script failed: %s" % r.get("exceptionDetails"))
+        return json.loads(r["result"]["value"])
+
+    def press(self, key):
+        self.call("input.performActions", {"context": self.context, "actions": [
+            {"type": "key", "id": "keys", "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+
+    def close(self):
+        try:
+            self.call("session.end", {})
+        except Exception:
+            pass
+        self.proc.kill()
+        self.proc.wait()
+
+
+# What WebDriver BiDi presses for a key xterm sends (its code points of the
+# WebDriver keys).
+BIDI_KEYS = {"\r": "\ue007", "\x7f": "\ue003"}
+
+
+def case_firefox(run):
+    """The page in Debian's Firefox: a reign's first screens, typed as keys,
+    are the terminal's; the screen's box is the same on each, its drawn
+    characters in their rows and meeting."""
+    seed, words, data = run.transcript("reign_five_years")
+    screens = run.terminal_screens(run.record(seed, words, data))[:12]
+    fox = Firefox(run.work)
+    try:
+        fox.open(run.site.base + address(seed, words))
+        first = None
+        for k, s in enumerate(screens):
+            want = s["inputs"]
+            page = wait_for("Firefox to wait after %d inputs" % want,
+                            lambda: (lambda p: p if p["inputs"] == want and p["waiting"] else None)(
+                                fox.script(READ_SCREEN)))
+            same_screen(page, s, "Firefox, wait %d" % k)
+            b = fox.script(READ_BOX)
+            # Firefox lays letters out in steps of its own (1/60 px): the
+            # cells may stand a little off whole ones, so only their rows and
+            # the box are held to.
+            for _, text, (ex, ey, ew, eh) in b["drawn"]:
+                check(abs(eh - b["row"]) < 0.05, "Firefox, wait %d: %r is %s high, not a row" % (k, text, eh))
+            first = first or b["box"]
+            same_box(b["box"], first, "Firefox, wait %d" % k)
+            for ch in ([s["keys"]] if s["keys"] in XTERM_KEYS else s["keys"]):
+                fox.press(BIDI_KEYS.get(ch, ch))
+    finally:
+        fox.close()
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
          "plain": case_plain, "address": case_address, "colours": case_colours, "box": case_box,
-         "bar": case_bar, "touch": case_touch, "access": case_access,
+         "bar": case_bar, "touch": case_touch, "access": case_access, "firefox": case_firefox,
          "headers": case_headers, "flood": case_flood, "hostile": case_hostile,
          "offline": case_offline, "kept": case_kept, "seed": case_seed,
          "storage_off": case_storage_off, "typed": case_typed, "full": case_full}
