@@ -24,21 +24,28 @@ set(KOROLEVSTVO_STANDARD_HEADERS
 # kingdom's rules and the console's primitives); a platform, the game and the
 # platforms' POSIX ground, each platform adding its own folder; the journal,
 # the game and its own folder (its files and locks console/posix as well); the
-# program, everything.
+# chronicle, the journal's and its own; the program, everything.
 set(KOROLEVSTVO_GAME_FOLDERS state reign exchange events screens console)
 set(KOROLEVSTVO_PLATFORM_FOLDERS ${KOROLEVSTVO_GAME_FOLDERS} console/posix)
 set(KOROLEVSTVO_JOURNAL_FOLDERS ${KOROLEVSTVO_GAME_FOLDERS} console/journal)
 set(KOROLEVSTVO_PROGRAM_FOLDERS ${KOROLEVSTVO_PLATFORM_FOLDERS} console/journal console/plain
-  console/terminal console/web console/program)
+  console/terminal console/web console/chronicle console/program)
+# The chronicle: the journal's layer and its own folder; its mode on the
+# command line, a platform's ground with the journal, the plain stream's output
+# and the terminal's character set.
+set(KOROLEVSTVO_CHRONICLE_FOLDERS ${KOROLEVSTVO_JOURNAL_FOLDERS} console/chronicle)
+set(KOROLEVSTVO_CHRONICLE_MODE_FOLDERS ${KOROLEVSTVO_PLATFORM_FOLDERS} console/journal console/plain
+  console/terminal console/chronicle)
 
-# korolevstvo_check_includes(WHO who FOLDERS folder... FILES file... [STANDARD_ONLY]
-#                            [RESULT var]): checks the includes of the files.
+# korolevstvo_check_includes(WHO who FOLDERS folder... FILES file...
+#                            [STANDARD_ONLY bool] [RESULT var]): checks the
+# includes of the files.
 # A project header ("folder/name.h") must stand in one of the folders (the
-# folder itself, not one below it); with STANDARD_ONLY a system header
+# folder itself, not one below it); with STANDARD_ONLY true a system header
 # (<name>) must be the C++ standard library's. Stops the configure at the
 # first that is not, or with RESULT gives its message ("" when all are fine).
 function(korolevstvo_check_includes)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "STANDARD_ONLY" "WHO;RESULT" "FOLDERS;FILES")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "WHO;RESULT;STANDARD_ONLY" "FOLDERS;FILES")
   string(REPLACE ";" ", " allowed "${ARG_FOLDERS}")
   set(problem "")
   foreach(file ${ARG_FILES})
@@ -118,9 +125,6 @@ function(korolevstvo_layer target)
     list(APPEND files ${source} ${headers})
   endforeach()
   list(REMOVE_DUPLICATES files)
-  set(standard "")
-  if(ARG_STANDARD_ONLY)
-    set(standard STANDARD_ONLY)
-  endif()
-  korolevstvo_check_includes(WHO ${target} FOLDERS ${ARG_FOLDERS} FILES ${files} ${standard})
+  korolevstvo_check_includes(WHO ${target} FOLDERS ${ARG_FOLDERS} FILES ${files}
+                             STANDARD_ONLY ${ARG_STANDARD_ONLY})
 endfunction()

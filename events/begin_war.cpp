@@ -4,6 +4,7 @@
 #include "console/prn.h"
 #include "events/events.h"
 #include "exchange/tovary.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -69,4 +70,5 @@ void begin_war() {
     spoil(victory, cur_money, MONEY_LINE);
     for (int k = 0; k < TOVARY; ++k)
         if (!victory || k != TOVAR_GUARD) spoil(victory, *tovary[k].holding, tovary[k].line);
+    tell(victory ? Befell::WAR_WON : Befell::WAR_LOST);
 }

@@ -3,6 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -19,6 +20,7 @@ int32_t snarad_kar() {
     prn("Караван отправился за три-девять земель...");
     cur_money -= cur;
     for_kar = cur;
+    tell(Befell::CARAVAN_SENT, cur);
     return 1;
 }
 
@@ -30,12 +32,14 @@ void grabeg_kar() {
         prn("\n\nПроизошло ЧП! Ваш караван полностью разграблен бандитами!!!");
         fl_kar = 0;
         for_kar = 0;
+        tell(Befell::CARAVAN_LOST);
         return;
     }
     n = random(40);
     const int32_t grab = share(for_kar, n);
     prn("\n\nВнимание, ЧП! Ваш караван ограблен бандитами на сумму %li руб.!!!", grab);
     for_kar -= grab;
+    tell(Befell::CARAVAN_ROBBED, grab);
 }
 
 // The caravan is home: the treasury gets six times what it still carries.
@@ -43,4 +47,5 @@ void pribil_kar() {
     const int32_t prib = sat_mul(for_kar, 6);
     prn("\n\nВернулся Ваш караван! Получено прибыли на сумму %li руб.!", prib);
     cur_money = sat_add(cur_money, prib);
+    tell(Befell::CARAVAN_BACK, prib);
 }

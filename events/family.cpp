@@ -4,6 +4,7 @@
 #include "console/prn.h"
 #include "events/events.h"
 #include "exchange/tovary.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -35,6 +36,7 @@ void sosed_marry() {
     if (!get_choice()) {
         prn("\n\nАх так?!! Вы пренебрегаете моим предложением?\?! Готовьтесь к ВОЙНЕ!");
         fl_mar_war = 1;
+        tell(Befell::BRIDE_REFUSED);
         return;
     }
     const int32_t cur = feast_cost();
@@ -43,6 +45,7 @@ void sosed_marry() {
     cur_money = sat_add(cur_money, prid_money);
     for (int k = 0; k < TOVARY; ++k) *tovary[k].holding = sat_add(*tovary[k].holding, prid[k]);
     fl_marry = 1;
+    tell(Befell::MARRIED);
 }
 
 // A son is born; the banquet takes its share of the treasury.
@@ -51,6 +54,7 @@ void rodilsa_sin() {
     const int32_t cur = feast_cost();
     prn("\nНа праздничный банкет по случаю рождения сына потрачено %li руб.", cur);
     cur_money -= cur;
+    tell(Befell::SON_BORN);
 }
 
 // The queen dies, whether or not her messenger is let in; the funeral takes its
@@ -64,6 +68,7 @@ void dead_wife() {
     prn("\nНа похороны королевы потрачено %li руб.", cur);
     cur_money -= cur;
     fl_marry = 0;
+    tell(Befell::QUEEN_DIED);
 }
 
 // The queen may send for 1 to 30 per cent of the treasury, for a dress or else

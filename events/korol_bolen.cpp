@@ -3,6 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -25,6 +26,7 @@ int32_t korol_bolen(int32_t god) {
             fl = shaman();
         } else {
             prn("\nЛечение помогло, Вы благополучно выздоровели...");
+            tell(Befell::CURED_BY_DOCTOR);
         }
     } else {
         const int32_t n2 = random(100);
@@ -33,6 +35,7 @@ int32_t korol_bolen(int32_t god) {
             fl = shaman();
         } else {
             prn("\nВы благополучно исцелились сами...");
+            tell(Befell::CURED_BY_ITSELF);
         }
     }
     return fl;
@@ -53,16 +56,20 @@ int32_t shaman() {
         const int32_t n2 = random(100);
         if (n2 < 20) {
             prn("\n\nКолдовство шамана помогло! Вы выздоровели!");
+            tell(Befell::CURED_BY_SHAMAN);
         } else {
             prn("\n\nШаман ничем не смог помочь Вам... Король УМЕР!!!");
+            tell(Befell::KING_DIED);
             fl = 1;
         }
     } else {
         const int32_t n2 = random(100);
         if (n2 < 5) {
             prn("\n\nСлучилось ЧУДО! Вы победили болезнь и встали со смертного одра!");
+            tell(Befell::CURED_BY_MIRACLE);
         } else {
             prn("\n\nБолезнь победила Вас... Король УМЕР!!!");
+            tell(Befell::KING_DIED);
             fl = 1;
         }
     }

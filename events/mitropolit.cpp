@@ -3,6 +3,7 @@
 #include "console/dialog.h"
 #include "console/prn.h"
 #include "events/events.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/state.h"
 
@@ -39,11 +40,13 @@ void mitropolit() {
     f = 100 * f;
     cur_money -= cur;
     prn(reply(f));
+    tell(Befell::TEMPLE_GIFT, cur);
 
     const int64_t nn = gifts / TEMPLE_COST;
     for_xram = static_cast<int32_t>(gifts - nn * TEMPLE_COST);
     if (nn > 0) {
         build_xram = sat_add(build_xram, nn);
+        tell(Befell::TEMPLES_RAISED, sat32(nn));
         if (nn == 1)
             prn("\nВоздвигнут новый храм.");
         else if (nn <= 4)

@@ -3,6 +3,7 @@
 #include "console/prn.h"
 #include "events/events.h"
 #include "exchange/tovary.h"
+#include "reign/observer.h"
 #include "state/arith.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -21,6 +22,7 @@ void nasledstvo() {
     prn("\n\nУмер Ваш дальний родственник. Вы получили наследство в размере:");
     inherit(cur_money, MONEY_LINE);
     for (const Tovar& t : tovary) inherit(*t.holding, t.line);
+    tell(Befell::INHERITANCE);
 }
 
 // The police catch the vizier: 50 to 99 per cent of his latest theft comes back
@@ -32,4 +34,5 @@ void poimali_visir() {
     prn("\nВ казну возвращено %li руб.", cur);
     cur_money = sat_add(cur_money, cur);
     fl_vis = 0;
+    tell(Befell::VIZIER_CAUGHT, cur);
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/dialog.h"
 #include "console/prn.h"
+#include "reign/observer.h"
 #include "reign/reign.h"
 #include "state/state.h"
 
@@ -47,5 +48,6 @@ void end_of_reign(int32_t god) {
     prn("\nОбщая сумма Ваших очков: %li", ochki);
     prn("\n\nНу что ж... Поздравляю с успешным (?) окончанием игры.");
     prn(verdict(ochki));
+    tell_reign_over(god, ochki);
     wait_key();
 }

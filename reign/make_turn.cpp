@@ -6,6 +6,7 @@
 
 #include "console/dialog.h"
 #include "console/prn.h"
+#include "reign/observer.h"
 #include "reign/reign.h"
 #include "state/arith.h"
 #include "state/random.h"
@@ -38,6 +39,7 @@ static int32_t food_verdict() {
         if (100.0L - static_cast<long double>(f) * 100.0L > n) {
             prn("\nВы доигрались... Народ не стал терпеть такие унижения и сверг Вас!!!");
             prn("\nНе доводите больше свой народ до РЕВОЛЮЦИИ!!!");
+            tell(Befell::REVOLUTION);
             return 1;
         }
         prn("\nНедовольство вами резко возросло. Вы сильно рискуете...");
@@ -47,6 +49,7 @@ static int32_t food_verdict() {
         prn("\nПродали бы лишних крестьян, изверг, если прокормить не можете...");
         prn("\nЕстественно, умирающий от голода народ сверг такого тирана...");
         prn("\nПолучите РЕВОЛЮЦИЮ!!!");
+        tell(Befell::REVOLUTION);
         return 1;
     }
     return 0;
@@ -129,6 +132,7 @@ int32_t make_turn() {
             grab_money2 = grab_money;
             cur_money -= grab_money;
             fl_vis = 1;
+            tell(Befell::VIZIER_FLED, grab_money);
         } else {
             grab_money = -1;
         }

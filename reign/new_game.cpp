@@ -6,6 +6,7 @@
 #include "console/prn.h"
 #include "events/events.h"
 #include "exchange/exchange.h"
+#include "reign/observer.h"
 #include "reign/reign.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -27,6 +28,7 @@ bool play_year(int32_t god) {
     if (random(100) < 25) {
         prn("\n\nМеждународный кризис! Торговля невозможна!");
         prn("\nВашему государству объявлена экономическая блокада!");
+        tell(Befell::BLOCKADE);
         key_pause();
     } else {
         prn("\n\nЖелаете торговать на бирже (y/n)? ");
@@ -46,6 +48,7 @@ bool play_year(int32_t god) {
 
     if (fl_mar_war != 0) {
         prn("\n\nРазозленный отказом жениться на его дочке, соседний король начал ВОЙНУ!");
+        tell(Befell::WAR_BY_OFFENCE);
         begin_war();
         key_pause();
         fl_mar_war = 0;
@@ -55,12 +58,14 @@ bool play_year(int32_t god) {
         n = random(100);
         if (n > cur_guard) {
             prn("\n\nСоседние короли, видя малочисленность Ваших войск, объявили Вам ВОЙНУ!");
+            tell(Befell::WAR_BY_WEAKNESS);
             begin_war();
             key_pause();
         }
     } else if (random(100) < 30) {
         prn("\n\nЕсть возможность объявить войну одному из соседей. Объявляете? ");
         if (get_choice()) {
+            tell(Befell::WAR_DECLARED);
             begin_war();
             key_pause();
         }

@@ -68,12 +68,14 @@ TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
     EXPECT_EQ(
         help.out.rfind("Использование: korolevstvo [--plain] [--seed N]\n"
                        "               [--record FILE | --resume FILE [--take-over] |\n"
-                       "                --replay FILE [--pace MS]] [--help] [--version] [no]\n\n",
+                       "                --replay FILE [--pace MS]] [--help] [--version] [no]\n"
+                       "          или: korolevstvo --chronicle FILE [--svg OUT]\n\n",
                        0),
         0u);
     for (const char* line :
          {"  --plain ", "  --seed N ", "  --record FILE ", "  --resume FILE ", "  --take-over ",
-          "  --replay FILE ", "  --pace MS ", "  -h, --help ", "  --version ", "  no "})
+          "  --replay FILE ", "  --pace MS ", "  --chronicle FILE ", "  --svg OUT ",
+          "  -h, --help ", "  --version ", "  no "})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     // Every line fits the screen; the help is the same however it is asked for.
     std::size_t from = 0;
@@ -100,6 +102,7 @@ TEST(CommandLine, HelpAndVersionWhereverTheyStand) {
 
 TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
     const std::string seed = " (нужно целое число от 0 до 4 294 967 295)";
+    const std::string told = ": летопись рассказывает записанную партию, ничего не играя";
     struct Case {
         Args args;
         std::string message;
@@ -145,6 +148,19 @@ TEST(CommandLine, EachUsageErrorNamesTheOptionAndExitsTwo) {
          "журнала"},
         {{"--replay", "j", "--take-over"},
          "параметр --take-over задаётся только вместе с --resume"},
+        // The chronicle plays nothing: whatever only a game takes is refused beside it.
+        {{"--chronicle"}, "не указано значение параметра --chronicle (нужно имя файла журнала)"},
+        {{"--svg", "a.svg"}, "параметр --svg задаётся только вместе с --chronicle"},
+        {{"--chronicle", "j", "--plain"}, "параметр --chronicle не сочетается с --plain" + told},
+        {{"--seed=5", "--chronicle", "j"}, "параметр --chronicle не сочетается с --seed" + told},
+        {{"--chronicle", "j", "--record", "k"},
+         "параметр --chronicle не сочетается с --record" + told},
+        {{"--resume", "k", "--chronicle", "j"},
+         "параметр --chronicle не сочетается с --resume" + told},
+        {{"--chronicle=j", "--replay", "k"},
+         "параметр --chronicle не сочетается с --replay" + told},
+        {{"--chronicle", "j", "NO"}, "параметр --chronicle не сочетается с «NO»" + told},
+        {{"--chronicle", "j", "--svg="}, "неверное значение --svg: «» (нужно имя нового файла)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));

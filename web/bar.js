@@ -88,12 +88,8 @@ export function setUpBar(run) {
     // The link stands in the bar, copied where the browser lets the page.
     $("share").addEventListener("click", () => share(run).finally(() => run.backToGame()));
     $("new").addEventListener("click", () => {
-        const ongoing = run.replay === null && run.journal.ongoing();
-        if (ongoing &&
-            !confirm(
-                "Начать новую партию? Нынешняя пропадёт: чтобы сохранить её, " +
-                "сначала скачайте журнал."))
-            return run.backToGame();
+        // The reign played so far stays in «Летопись».
+        if (!run.keepForNew()) return run.backToGame();
         run.journal.forget();
         run.leaveReplay();
     });

@@ -92,7 +92,7 @@ export function setUpKeyboard(run) {
 
     // A key pressed while nothing has the focus, or a touch key, is the game's.
     document.addEventListener("keydown", (e) => {
-        if (run.plain.on || $("game").hidden) return;
+        if (run.plain.on || $("game").hidden || !$("annals").hidden) return;
         const onTouchKey = e.target.closest && e.target.closest("#touch");
         if (e.target !== document.body && !onTouchKey) return;
         if (backTab(e)) {

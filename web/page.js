@@ -3,6 +3,7 @@
 // the reign's journal in the browser's storage; the bar under the screen
 // downloads the journal, replays a journal file and makes a link to the reign.
 
+import {setUpAnnals} from "./annals.js";
 import {setUpBar} from "./bar.js";
 import {loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
@@ -90,6 +91,8 @@ const {input} = run;
 setUpKeyboard(run);
 setUpBar(run);
 setUpReign(run);
+run.giveBack = run.backToGame;
+setUpAnnals(run);
 window.addEventListener("resize", () => screen.fit());
 // The bar as tall as its text makes it (a player's larger font): the screen
 // gives it the room.
@@ -129,6 +132,7 @@ async function findReplay() {
 async function start(game) {
     run.readStored();
     run.replay = await findReplay();
+    run.keepFinished();
     if (run.replay !== null) {
         run.data.replay = run.replay.bytes;
         run.data.replayName = encoder.encode(run.replay.name);

@@ -262,15 +262,17 @@ function readIndex(storage) {
     }
 }
 
-// The journals kept aside, the oldest first: [{key, why}] (why may be absent).
+// The journals kept aside, the oldest first: [{key, why, date}] (why and date
+// may be absent).
 export function keptAside(storage) {
     return storage ? readIndex(storage) : [];
 }
 
-// Keeps text aside under a key of its own, saying why (shown to the player);
-// gives the key, or null when the storage cannot hold it (then nothing has
-// changed). A key already in use is never taken, listed or not.
-export function keepAside(storage, text, why) {
+// Keeps text aside under a key of its own, saying why (shown to the player)
+// and when (date, for the list of reigns); gives the key, or null when the
+// storage cannot hold it (then nothing has changed). A key already in use is
+// never taken, listed or not.
+export function keepAside(storage, text, why, date) {
     if (!storage) return null;
     const list = readIndex(storage);
     let key = null;
@@ -279,7 +281,7 @@ export function keepAside(storage, text, why) {
         while (storage.getItem(STORED + "." + n) !== null) ++n;
         key = STORED + "." + n;
         storage.setItem(key, text);
-        storage.setItem(INDEX, JSON.stringify([...list, {key, why}]));
+        storage.setItem(INDEX, JSON.stringify([...list, {key, why, date}]));
         return key;
     } catch {
         try {

@@ -513,3 +513,23 @@ int run_journal(const JournalOptions& options, const GameStart& start,
     }
     return 0;
 }
+
+int play_journal_file(const std::string& file, JournalHeader* header, std::time_t* written) {
+    JournalOptions o;
+    o.mode = JournalMode::REPLAY;
+    o.file = file;
+    JournalFile f;
+    Loaded loaded;
+    std::string name;
+    try {
+        name = shown(file);
+        if (const int st = open_existing(o, false, &f)) return st;
+        struct stat st {};
+        *written = fstat(f.fd, &st) == 0 ? st.st_mtime : 0;
+        if (const int status = load(file, f.fd, false, &loaded)) return status;
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(name);
+    }
+    *header = loaded.header;
+    return 0;
+}

@@ -2,10 +2,12 @@
 // continues the run it holds, --replay shows it.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
+#include "console/journal/journal_format.h"
 #include "console/journal/journal_mode.h"
 #include "console/journal/journal_start.h"
 
@@ -27,3 +29,9 @@ using ConsoleRunner = std::function<int(const ConsoleBody& body)>;
 // cannot be used, with a one-line message naming the file on standard error).
 int run_journal(const JournalOptions& options, const GameStart& start,
                 const ConsoleRunner& on_console);
+
+// Reads and plays through the journal at file as --replay does, on a console
+// that draws nothing, refusing what --replay refuses with its one-line
+// messages: whoever listens to the reign hears it played. Gives 0, with the
+// header and the time the file was last written, or the status after the message.
+int play_journal_file(const std::string& file, JournalHeader* header, std::time_t* written);

@@ -392,7 +392,8 @@ bool JournalReader::next(JournalRecord* r, JournalError* err) {
     }
 }
 
-bool parse_journal(std::string_view bytes, Journal* out, JournalError* err) {
+bool parse_journal(std::string_view bytes, Journal* out, JournalError* err,
+                   const RecordCheck& take) {
     *out = Journal{};
     std::size_t at = 0;
     JournalReader reader([&](char* buf, std::size_t n) {
@@ -403,7 +404,10 @@ bool parse_journal(std::string_view bytes, Journal* out, JournalError* err) {
     });
     if (!reader.read_header(&out->header, err)) return false;
     JournalRecord r;
-    while (reader.next(&r, err)) out->records.push_back(r);
+    while (reader.next(&r, err)) {
+        if (take && !take(r, err)) return false;
+        out->records.push_back(r);
+    }
     if (!err->what.empty()) return false;
     out->ended = reader.ended();
     out->end_line_no = reader.end_line_no();

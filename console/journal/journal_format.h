@@ -113,8 +113,12 @@ struct Journal {
 };
 
 // Reads a journal from its bytes with JournalReader; false, with the reason,
-// when they are not a journal this program reads.
-bool parse_journal(std::string_view bytes, Journal* out, JournalError* err);
+// when they are not a journal this program reads. take, when given, sees each
+// input before it is kept, and stops the reading with its reason in err by
+// giving false.
+using RecordCheck = std::function<bool(const JournalRecord& r, JournalError* err)>;
+bool parse_journal(std::string_view bytes, Journal* out, JournalError* err,
+                   const RecordCheck& take = nullptr);
 
 // The lines the writer puts in the file, each with its line feed. The header
 // is written in the header's format, so a journal of format 1 goes on in it.

@@ -51,6 +51,18 @@ bool set_journal_file(Options& o, std::string_view file) {
     return true;
 }
 
+bool set_chronicle(Options& o, std::string_view file) {
+    if (file.empty()) return false;
+    o.chronicle_file = std::string(file);
+    return true;
+}
+
+bool set_svg(Options& o, std::string_view file) {
+    if (file.empty()) return false;
+    o.svg_file = std::string(file);
+    return true;
+}
+
 bool set_pace(Options& o, std::string_view s) {
     uint32_t ms = 0;
     if (!parse_decimal(s, &ms) || ms > static_cast<uint32_t>(REPLAY_PACE_MAX_MS)) return false;
@@ -81,6 +93,12 @@ const OptionRule OPTIONS[] = {
      JournalMode::REPLAY},
     {"--pace", 0, "MS", "число миллисекунд от 0 до 100 000",
      "для --replay: пауза перед каждым вводом, мс (по умолчанию 400)", set_pace},
+    {"--chronicle", 0, "FILE", "имя файла журнала",
+     "рассказать партию из журнала FILE как летопись: год за годом запасы и события, "
+     "в конце очки; ничего не играя на экране",
+     set_chronicle},
+    {"--svg", 0, "OUT", "имя нового файла",
+     "для --chronicle: нарисовать запасы по годам в новый файл OUT (SVG)", set_svg},
     {"--help", 'h', nullptr, nullptr, "показать эту справку и выйти",
      [](Options& o, std::string_view) {
          o.action = Options::Action::HELP;
@@ -122,6 +140,7 @@ CommandLine failed(std::string why) {
 const char* const SYNOPSIS =
     "korolevstvo [--plain] [--seed N] [--record FILE | --resume FILE [--take-over] | "
     "--replay FILE [--pace MS]] [--help] [--version] [no]";
+const char* const CHRONICLE_SYNOPSIS = "korolevstvo --chronicle FILE [--svg OUT]";
 
 CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     CommandLine r;
@@ -185,6 +204,20 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         return failed("параметр --pace задаётся только вместе с --replay");
     if (o.take_over && o.journal != JournalMode::RESUME)
         return failed("параметр --take-over задаётся только вместе с --resume");
+    if (o.svg_file && !o.chronicle_file)
+        return failed("параметр --svg задаётся только вместе с --chronicle");
+    if (o.chronicle_file) {
+        // The chronicle plays nothing on the screen: what only a game takes
+        // has no place beside it.
+        std::string other = o.plain         ? "--plain"
+                            : o.seed        ? "--seed"
+                            : journal_given ? std::string(journal_given->name)
+                            : o.word        ? quoted(*o.word)
+                                            : "";
+        if (!other.empty())
+            return failed("параметр --chronicle не сочетается с " + other +
+                          ": летопись рассказывает записанную партию, ничего не играя");
+    }
     if ((o.journal == JournalMode::RESUME || o.journal == JournalMode::REPLAY) &&
         (o.seed || o.word))
         return failed(
@@ -246,7 +279,7 @@ std::string help_text() {
         out += std::string(syn.substr(0, at)) + "\n" + std::string(cut.indent, ' ');
         syn.remove_prefix(at + 1);
     }
-    out += std::string(syn) + "\n\n";
+    out += std::string(syn) + "\n          или: " + CHRONICLE_SYNOPSIS + "\n\n";
     out += "Королевство — пошаговая игра: Вы правите королевством не дольше 50 лет.\n\n";
     // An option's text too long for its row goes on under itself.
     const std::size_t help_col = 2 + width + 2;

@@ -22,6 +22,9 @@ struct Options {
     std::string journal_file;
     std::optional<int> pace_ms;  // a replay on screen: the pause before each input
     bool take_over = false;      // --resume: end the frozen game that holds the journal
+
+    std::optional<std::string> chronicle_file;  // --chronicle: the journal told as history
+    std::optional<std::string> svg_file;        // --svg: its chart, into a new file
 };
 
 // The options, or the one-line reason they cannot be taken (error not empty).
@@ -44,4 +47,5 @@ std::string_view journal_option(JournalMode mode);
 
 // The usage line, and the whole text --help prints.
 extern const char* const SYNOPSIS;
+extern const char* const CHRONICLE_SYNOPSIS;
 std::string help_text();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/chronicle/chronicle_mode.h"
 #include "console/console.h"
 #include "console/journal/journal.h"
 #include "console/plain/plain_console.h"
@@ -71,6 +72,8 @@ int run(int argc, char** argv) {
         std::printf("korolevstvo %s\n", KOROLEVSTVO_VERSION);
         return 0;
     }
+
+    if (opt.chronicle_file) return run_chronicle(*opt.chronicle_file, opt.svg_file);
 
     const bool show_title = !skips_title(opt);
 

@@ -61,34 +61,18 @@ class TurnGivingRecords : public RecordList {
 // replay's that holds more than REPLAY_INPUTS_MAX inputs is refused at the
 // first input beyond them.
 bool read_journal(std::string_view bytes, Journal* j, JournalError* err, bool replay) {
-    *j = Journal{};
-    std::size_t at = 0;
-    JournalReader reader([&](char* buf, std::size_t n) {
-        const std::size_t k = std::min(n, bytes.size() - at);
-        bytes.copy(buf, k, at);
-        at += k;
-        return static_cast<long>(k);
-    });
-    if (!reader.read_header(&j->header, err)) return false;
-    JournalRecord r;
-    while (reader.next(&r, err)) {
+    return parse_journal(bytes, j, err, [&](const JournalRecord& r, JournalError* e) {
         if (replay && j->records.size() == REPLAY_INPUTS_MAX) {
-            *err = {r.line_no, "в журнале больше " + std::to_string(REPLAY_INPUTS_MAX / 1000) +
-                                   "\u00A0000" +
-                                   " нажатий и строк ввода — столько не наберётся и в сотне "
-                                   "партий на все пятьдесят лет; такой журнал страница не "
-                                   "показывает"};
+            *e = {r.line_no, "в журнале больше " + std::to_string(REPLAY_INPUTS_MAX / 1000) +
+                                 "\u00A0000" +
+                                 " нажатий и строк ввода — столько не наберётся и в сотне "
+                                 "партий на все пятьдесят лет; такой журнал страница не "
+                                 "показывает"};
             return false;
         }
         page_give_turn();
-        j->records.push_back(r);
-    }
-    if (!err->what.empty()) return false;
-    j->ended = reader.ended();
-    j->end_line_no = reader.end_line_no();
-    j->whole_len = reader.whole_len();
-    j->torn_line_no = reader.torn_line_no();
-    return true;
+        return true;
+    });
 }
 
 // Reads and checks a journal as --resume and --replay do: the one reader, the

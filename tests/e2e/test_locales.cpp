@@ -371,3 +371,26 @@ TEST_F(LegacyCharset, SystemErrorsAreToldInTheLocalesLanguage) {
                   "korolevstvo: " + c.file + ": не удаётся создать файл (" + c.reason + ")\n");
     }
 }
+
+// The chronicle on a terminal is in the terminal's character set, as the
+// game is; into a pipe it stays UTF-8 (the unit tests' kept chronicles).
+TEST_F(LegacyCharset, TheChronicleIsInTheLocalesCharset) {
+    std::string why;
+    const PtyOptions o = options_for("KOI8-R", &why);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const std::string journal = dir_ + "/chronicle.journal";
+    unlink(journal.c_str());
+    const BinaryRun rec =
+        run_binary({"--plain", "--seed", "60063", "--record", journal, "no"}, "1");
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    Pty p({"--chronicle", journal}, 80, 25, o);
+    EXPECT_TRUE(p.expect_terminal_text(1, 1, "Летопись королевства"));
+    EXPECT_TRUE(p.wait_for("Правление не окончено: журнал обрывается на 1-м году."));
+    const PtyExit e = p.wait_exit();
+    ASSERT_TRUE(e.exited);
+    EXPECT_EQ(e.code, 0);
+    for (const char* utf8 : {"Летопись", "Казна", "—"})
+        EXPECT_EQ(p.output().find(utf8), std::string::npos) << utf8 << " in UTF-8";
+    // The dash KOI8-R lacks stands as a hyphen.
+    EXPECT_TRUE(p.wait_for("крестьяне и гвардия по головам; запасы - на начало года"));
+}

@@ -9,11 +9,8 @@ cmake_minimum_required(VERSION 3.16)
 include(${SOURCE}/cmake/standard_only.cmake)
 
 if(DEFINED FILE)
-  set(standard "")
-  if(STANDARD_ONLY)
-    set(standard STANDARD_ONLY)
-  endif()
-  korolevstvo_check_includes(WHO ${WHO} FOLDERS ${FOLDERS} FILES ${FILE} ${standard})
+  korolevstvo_check_includes(WHO ${WHO} FOLDERS ${FOLDERS} FILES ${FILE}
+                             STANDARD_ONLY "${STANDARD_ONLY}")
   return()
 endif()
 
@@ -39,11 +36,8 @@ endif()
 # may include, whether it is built from the standard library alone, and the
 # start of what the guard says after the file's path ("": nothing).
 function(check file who folders standard expected)
-  set(args WHO ${who} FOLDERS ${${folders}} FILES ${fixtures}/${file} RESULT said)
-  if(standard)
-    list(APPEND args STANDARD_ONLY)
-  endif()
-  korolevstvo_check_includes(${args})
+  korolevstvo_check_includes(WHO ${who} FOLDERS ${${folders}} FILES ${fixtures}/${file}
+                             STANDARD_ONLY ${standard} RESULT said)
   set(at 0)
   if(expected STREQUAL "")
     set(expected_said "")

@@ -36,7 +36,6 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support import expected_conditions as EC
 
 TIMEOUT = 60 if os.environ.get("CI") else 20
 
@@ -1051,10 +1050,10 @@ def case_bar(run):
         check(focused() == "file", "Tab in the bar went to %s" % focused())
         press(Keys.TAB, Keys.TAB)
         check(focused() == "new", "Tab went to %s" % focused())
-        press(Keys.TAB)
+        press(Keys.TAB, Keys.TAB)
         check(focused() == "download", "Tab from the bar's last went to %s" % focused())
         shift_tab()
-        check(focused() == "new", "Shift+Tab from the bar's first went to %s" % focused())
+        check(focused() == "chronicle", "Shift+Tab from the bar's first went to %s" % focused())
         press(Keys.ESCAPE)
 
     def download():
@@ -1067,15 +1066,15 @@ def case_bar(run):
         press(Keys.TAB, Keys.TAB, Keys.ENTER)
         wait_for("the link", lambda: run.d.find_element(By.ID, "link").get_attribute("value"))
 
-    def new_refused():
+    def chronicle():
         shift_tab()
-        check(focused() == "new", "Shift+Tab from the bar's first went to %s" % focused())
+        check(focused() == "chronicle", "Shift+Tab from the bar's first went to %s" % focused())
         press(Keys.ENTER)
-        wait_for("the question", lambda: EC.alert_is_present()(run.d))
-        run.d.switch_to.alert.dismiss()
+        wait_for("«Летопись» open", lambda: focused() == "annals-close")
+        press(Keys.ENTER)
 
     actions = [("Esc", leave_by_esc), ("Скачать журнал", download), ("Ссылка на партию", share),
-               ("Новая партия, refused", new_refused)]
+               ("«Летопись» opened and closed", chronicle)]
     for k, s in enumerate(screens):
         page = run.wait_input(s["inputs"])
         same_screen(page, s, "wait %d" % k)
@@ -1415,6 +1414,146 @@ def case_headers(run):
     finally:
         elsewhere.shutdown()
 
+# The chronicle asked of a module of its own, as the page's list asks it: the
+# facts, the text and the chart of a journal, or its refusal.
+TELL = """
+const [journal, name, date, done] = arguments;
+import("./chronicle.js").then(async (m) => {
+  const tell = m.makeTeller(m.chronicleModule);
+  const r = await tell(journal, name, date);
+  const chart = r.ok && r.svg ? m.chartElement(r.svg) : null;
+  const series = chart ? [...chart.querySelectorAll("polyline.series")].map(
+      (p) => [p.getAttribute("data-holding"), p.getAttribute("points").trim().split(/\\s+/).length]) : [];
+  done({r: r, series: series, title: chart ? chart.querySelector("title").textContent : "",
+        desc: chart ? chart.querySelector("desc").textContent : ""});
+}, (e) => done({error: String(e)}));
+"""
+
+
+def case_chronicle(run):
+    """The game's chronicle of a journal in the page, from a module of the
+    game's own: the text --chronicle prints, the score of the reign's end
+    screen, a series a holding with a point a year; a journal --chronicle
+    refuses, refused in its words; and the reign on the screen untouched."""
+    seed, words, data = run.transcript("reign_five_years")
+    journal = run.record(seed, words, data, "five")
+    os.utime(journal, (1798718400, 1798718400))
+    want = subprocess.run([run.game, "--chronicle", "five.journal"], stdout=subprocess.PIPE,
+                          check=True, timeout=TIMEOUT, cwd=os.path.dirname(journal),
+                          env={"TZ": "UTC", "PATH": "/usr/bin:/bin"}).stdout.decode()
+    run.open(address(seed, words))
+    run.wait_input(0)
+    run.d.set_script_timeout(TIMEOUT)
+    text = pathlib.Path(journal).read_text()
+    got = run.d.execute_async_script(TELL, text, "five.journal", "31.12.2026 12:00")
+    check("error" not in got, "the chronicle's module: %s" % got.get("error"))
+    r = got["r"]
+    check(r["ok"] and r["years"] == 5 and r["finished"], "the chronicle: %r" % r)
+    end_screen = (pathlib.Path(run.opts.transcripts) / "reign_five_years.out").read_text()
+    score = int(re.search(r"Общая сумма Ваших очков: (\d+)", end_screen).group(1))
+    check(r["score"] == score, "the score %r, not the end screen's %d" % (r["score"], score))
+    same_text(r["text"], want, "the page's chronicle, against --chronicle,")
+    check(sorted(got["series"]) == sorted([[h, 5] for h in
+                                           ["money", "gold", "land", "grain", "peasants", "guards"]]),
+          "the chart's series: %r" % got["series"])
+    check(got["title"].startswith("Летопись королевства") and got["desc"], "the chart's title and description")
+
+    bad = "korolevstvo-journal 2\nrules 1\ngame 1.2.0\nseed 1\ntitle no\nk 49\nk 110\nk 121\nk 49\n"
+    pathlib.Path(run.work, "bad.journal").write_text(bad)
+    refused = cli(run, ["--chronicle", os.path.join(run.work, "bad.journal")]).stderr.decode()
+    got = run.d.execute_async_script(TELL, bad, os.path.join(run.work, "bad.journal"), "")
+    check(got["r"] == {"ok": False, "error": refused.rstrip("\n")},
+          "the refusal %r, not --chronicle's %r" % (got["r"], refused))
+
+    # The reign on the screen goes on as if nothing had been asked.
+    run.type("1")
+    run.wait_input(1)
+    check("Состояние Ваших дел на 1-й год правления." in "\n".join(run.screen()["rows"]),
+          "the reign's first year after the chronicles")
+
+
+# The rows of «Летопись» as the page shows them, once the list is gathered.
+ANNALS_ROWS = """
+const note = document.getElementById("annals-note").textContent;
+if (note === "Летопись собирается…") return null;
+return [...document.querySelectorAll("#annals-list tbody tr")].map(
+    (tr) => [...tr.cells].slice(0, 5).map((td) => td.textContent));
+"""
+
+
+def open_annals(run):
+    """The list opened from the bar, once gathered: its rows' first five cells."""
+    run.d.find_element(By.ID, "chronicle").click()
+    rows = wait_for("the list of reigns", lambda: run.d.execute_script(ANNALS_ROWS))
+    return rows if rows != [] else []
+
+
+def annals_button(run, row, label):
+    cells = run.d.find_elements(By.CSS_SELECTOR, "#annals-list tbody tr")[row]
+    return next(b for b in cells.find_elements(By.TAG_NAME, "button") if b.text == label)
+
+
+def case_annals(run):
+    """reign_five_years played by its keys: «Летопись» lists it with the end
+    screen's score and verdict and draws its chart; after a reload (a new
+    reign) it stays in the list with its date, is replayed from there, and is
+    removed after a question. Where the storage is short, «Новая партия» says
+    so and the reign stays where it is."""
+    seed, words, data = run.transcript("reign_five_years")
+    journal = run.record(seed, words, data)
+    run.open(address(seed, words))
+    play_beside(run, run.terminal_screens(journal))
+    end_screen = (pathlib.Path(run.opts.transcripts) / "reign_five_years.out").read_text()
+    score = re.search(r"Общая сумма Ваших очков: (\d+)", end_screen).group(1)
+    verdict = re.search(r"\n(P\.S\. [^\n]*)", end_screen).group(1)
+    run.wait_notice("Игра окончена")
+
+    rows = open_annals(run)
+    check(rows == [["сейчас", seed, "5", score, verdict]], "the list: %r" % rows)
+    annals_button(run, 0, "График").click()
+    chart = wait_for("the chart", lambda: run.d.execute_script("""
+        const svg = document.querySelector("#annals-chart svg");
+        return svg && {title: svg.querySelector("title").textContent,
+                       series: [...svg.querySelectorAll("polyline.series")].map(
+                           (p) => p.getAttribute("points").trim().split(/\\s+/).length)};"""))
+    check(chart["series"] == [5] * 6, "the chart's series: %r" % chart["series"])
+    check(chart["title"] == "Летопись королевства: 5 лет правления, очки " + score,
+          "the chart's title: %r" % chart["title"])
+    run.d.find_element(By.ID, "annals-close").click()
+
+    # A new reign begins at the reload; the finished one stays in the list.
+    run.d.refresh()
+    run.wait_input(0)
+    check(run.stored().count("\n") == 5, "the new reign's journal: %r" % run.stored())
+    rows = open_annals(run)
+    check(len(rows) == 1 and rows[0][1:] == [seed, "5", score, verdict] and
+          re.fullmatch(r"\d\d\.\d\d\.\d{4} \d\d:\d\d", rows[0][0]), "the list after a new reign: %r" % rows)
+
+    # Replayed from the list: the page shows the record, then goes back.
+    annals_button(run, 0, "Показать").click()
+    wait_for("the replay", lambda: "Состояние Ваших дел" in "".join(run.screen()["rows"]))
+    run.d.get(run.site.base + address(seed, words))
+    run.wait_input(0)
+
+    # Removed after a question.
+    open_annals(run)
+    annals_button(run, 0, "Удалить").click()
+    run.d.switch_to.alert.accept()
+    wait_for("the list emptied", lambda: run.d.execute_script(
+        "return document.getElementById('annals-note').textContent") ==
+        "В этом браузере ещё нет ни одной партии.")
+    check(run.d.execute_script(KEPT_ASIDE) == [], "the reign is still kept")
+    run.d.find_element(By.ID, "annals-close").click()
+
+    # The storage short: «Новая партия» keeps the reign where it is and says so.
+    run.type("1")
+    run.wait_input(1)
+    held = run.stored()
+    check(run.d.execute_script(FILL_STORAGE) > 0, "the storage took nothing")
+    run.d.find_element(By.ID, "new").click()
+    run.wait_notice("Места в браузере не хватает, чтобы сохранить партию в «Летописи»")
+    check(run.stored() == held, "the reign's journal changed: %r" % run.stored())
+
 
 class Firefox:
     """Debian's firefox-esr, headless, driven through WebDriver BiDi (Debian
@@ -1514,7 +1653,8 @@ CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tab
          "bar": case_bar, "touch": case_touch, "access": case_access, "firefox": case_firefox,
          "headers": case_headers, "flood": case_flood, "hostile": case_hostile,
          "offline": case_offline, "kept": case_kept, "seed": case_seed,
-         "storage_off": case_storage_off, "typed": case_typed, "full": case_full}
+         "storage_off": case_storage_off, "typed": case_typed, "full": case_full,
+         "chronicle": case_chronicle, "annals": case_annals}
 
 
 def main():
