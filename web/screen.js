@@ -167,6 +167,33 @@ export class Screen {
         return {advance: box.width / 1000 || 0.6, high: box.height / 100 || 1.2};
     }
 
+    // A row of letters laid out as the screen's are, out of sight: the
+    // browser's own measure of a cell once it has laid the page out. Where
+    // it differs from the canvas's (Firefox lays letters out in steps of
+    // 1/60 px), the spacing is mended then, with no layout forced.
+    measure() {
+        if (!this.ruler) {
+            this.ruler = document.createElement("span");
+            this.ruler.className = "ruler";
+            this.ruler.setAttribute("aria-hidden", "true");
+            this.ruler.textContent = "M".repeat(COLS);
+            this.box.appendChild(this.ruler);
+            new ResizeObserver((seen) => this.measured(seen[0].contentRect.width))
+                .observe(this.ruler);
+        }
+        this.ruler.style.fontSize = this.pre.style.fontSize;
+        this.ruler.style.letterSpacing = this.pre.style.letterSpacing;
+    }
+
+    measured(width) {
+        const off = this.cell - width / COLS;
+        if (!this.cell || Math.abs(off) < 0.002 || this.corrections >= 3) return;
+        ++this.corrections;
+        const spacing = parseFloat(this.pre.style.letterSpacing) + off + "px";
+        this.pre.style.letterSpacing = spacing;
+        this.ruler.style.letterSpacing = spacing;
+    }
+
     // A letter's advance at a font size, measured over a row of them.
     advanceAt(size) {
         this.probe.font = size + "px " + getComputedStyle(this.pre).fontFamily;
@@ -229,6 +256,9 @@ export class Screen {
         // advance falls a little short of the cell, or over it: the spacing
         // makes up the difference, and every cell stands where it should.
         style.letterSpacing = cell - this.advanceAt(size) + "px";
+        this.cell = cell;
+        this.corrections = 0;
+        this.measure();
         style.lineHeight = row + "px";
         // The box: 80 cells by 25 rows, whatever the rows hold, in the middle
         // of its room (at its top in a phone's portrait), at whole device pixels.

@@ -1634,11 +1634,12 @@ def case_firefox(run):
                                 fox.script(READ_SCREEN)))
             same_screen(page, s, "Firefox, wait %d" % k)
             b = fox.script(READ_BOX)
-            # Firefox lays letters out in steps of its own (1/60 px): the
-            # cells may stand a little off whole ones, so only their rows and
-            # the box are held to.
+            # Firefox lays letters out in steps of 1/60 px: a cell may stand
+            # off a whole one by a fraction of a pixel, no more.
             for _, text, (ex, ey, ew, eh) in b["drawn"]:
-                check(abs(eh - b["row"]) < 0.05, "Firefox, wait %d: %r is %s high, not a row" % (k, text, eh))
+                cells = (ex - b["box"][0]) / b["cell"]
+                check(abs(eh - b["row"]) < 0.05 and abs(cells - round(cells)) < 0.1,
+                      "Firefox, wait %d: %r stands at cell %.3f, %s high (a row is %s)" % (k, text, cells, eh, b["row"]))
             first = first or b["box"]
             same_box(b["box"], first, "Firefox, wait %d" % k)
             for ch in ([s["keys"]] if s["keys"] in XTERM_KEYS else s["keys"]):
