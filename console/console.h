@@ -58,6 +58,9 @@ class Console {
         (void)line;
         return false;
     }
+    // Shows one line of the program's own over the screen's last row until
+    // it is taken away with an empty one (where the console has a screen).
+    virtual void status(std::string_view line) { (void)line; }
     // Whether frames drawn one over another are seen as motion. Where they are
     // not (a text stream), a screen that slides shows only its last frame.
     virtual bool animates() const { return true; }

@@ -53,3 +53,10 @@ std::string LineEditor::text() const {
     for (char32_t c : line_) s += utf8_encode(c);
     return s;
 }
+
+bool line_shows(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0) || ch == U'\uFFFD') return false;
+    const bool invisible = (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x202A && ch <= 0x202E) ||
+                           (ch >= 0x2060 && ch <= 0x2069) || ch == 0xFEFF;
+    return !invisible;
+}

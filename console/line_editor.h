@@ -33,3 +33,9 @@ class LineEditor {
     std::u32string line_;
     bool extended_ = false;  // the 0 of an extended key came: its code is next
 };
+
+// Whether a text stream's number line keeps and echoes a typed character:
+// not a control (C0, DEL, C1), not an invisible mark that turns or joins the
+// text around it (zero-width and bidirectional controls), not U+FFFD (bytes
+// that are no character).
+bool line_shows(char32_t ch);

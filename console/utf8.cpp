@@ -139,3 +139,17 @@ std::string shown_in_message(std::string_view s, std::size_t max_chars) {
     }
     return out;
 }
+
+std::string shell_word(std::string_view s, std::size_t max_chars) {
+    if (shown_in_message(s, max_chars) != s) return "";
+    const auto plain = [](unsigned char c) {
+        return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               (c >= '0' && c <= '9') ||
+               std::string_view("%+,-./:=@_").find(static_cast<char>(c)) != std::string_view::npos;
+    };
+    if (!s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return plain(c); }))
+        return std::string(s);
+    std::string out = "'";
+    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}

@@ -37,3 +37,9 @@ std::vector<std::string_view> utf8_characters(std::string_view s);
 // controls of bidirectional text (U+202A to U+202E, U+2066 to U+2069) as \uHHHH,
 // and the text cut after max_chars characters with "…".
 std::string shown_in_message(std::string_view s, std::size_t max_chars = 60);
+
+// A file's name as a POSIX shell takes it as one word, to paste into a
+// command: as it stands when no byte of it means anything to the shell, else
+// in single quotes; "" when it cannot be pasted: it holds what a message
+// shows as \xHH, or is cut short there (longer than max_chars characters).
+std::string shell_word(std::string_view s, std::size_t max_chars = 200);

@@ -1,6 +1,7 @@
 // The journal: its lines read back as written, a recorded run replays as it
 // was played, a resumed run goes on where it stopped, and a journal that
 // cannot be used is refused with the file left as it was.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -573,6 +575,99 @@ TEST(Journal, TheNameAppearsOnlyWithAWholeHeader) {
     EXPECT_EQ(run_binary(record, "").status, 0);
 }
 
+// A file system that makes no file without a name (no O_TMPFILE), and one
+// that links no file either (FAT, exFAT): a journal is recorded there all the
+// same, resumed and replayed; a run killed at any instant of its start leaves
+// no file of its own behind once the next --record has been there.
+TEST(Journal, RecordsWhereFilesCannotBeUnnamedOrLinked) {
+    signal(SIGPIPE, SIG_IGN);
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    const BinaryRun played = run_binary(plain_args(60063), reign.input);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    for (const std::string refuse : {"tmpfile", "tmpfile,link"}) {
+        SCOPED_TRACE(refuse);
+        TempDir dir;
+        const std::string f = dir.file("j");
+        const std::vector<std::string> env = {
+            std::string("LD_PRELOAD=") + REFUSED_LINKS, "KOROLEVSTVO_TEST_REFUSE=" + refuse,
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
+        const std::vector<std::string> record = {"--record", f, "--plain", "--seed", "60063", "no"};
+        const std::string half = reign.input.substr(0, reign.input.size() / 2);
+        const BinaryRun first = run_binary(record, half, env);
+        EXPECT_EQ(first.status, 0) << first.err;
+        const Journal part = parse_or_empty(read_file(f));
+        ASSERT_GT(part.records.size(), 10u);
+        const BinaryRun rest = run_binary({"--resume", f, "--plain"},
+                                          reign.input.substr(plain_bytes(part).size()), env);
+        EXPECT_EQ(rest.status, 0) << rest.err;
+        EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, played.out);
+
+        std::mt19937 dice(7);
+        const std::vector<std::string> short_record = {"--record", dir.file("k"), "--plain",
+                                                       "--seed",   "1",           "no"};
+        for (int trial = 0; trial < 60; ++trial) {
+            unlink(dir.file("k").c_str());
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int null = open("/dev/null", O_RDWR);
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+                for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+                exec_binary(short_record);
+            }
+            const struct timespec pause = {0, static_cast<long>(dice() % 4000) * 1000};
+            nanosleep(&pause, nullptr);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        unlink(dir.file("k").c_str());
+        EXPECT_EQ(run_binary(short_record, "", env).status, 0);
+        DIR* d = opendir(dir.file("").c_str());
+        ASSERT_NE(d, nullptr);
+        std::vector<std::string> names;
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || std::string_view(e->d_name).size() > 2)
+                names.push_back(e->d_name);
+        closedir(d);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"j", "k"}));
+    }
+}
+
+// A file size limit as the shell sets it (ulimit -f), with its signal left as
+// it is: the run is not killed by SIGXFSZ but ends with status 1 and the
+// message of a full file, at the header as further on.
+TEST(Journal, AFileSizeLimitEndsTheRunWithTheFullFilesMessage) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const auto limited = [](rlim_t bytes) {
+        return [bytes] {
+            signal(SIGXFSZ, SIG_DFL);
+            const struct rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+    };
+    const std::vector<std::string> record = {"--record", f, "--plain", "--seed", "60063", "no"};
+    const BinaryRun none = run_binary(record, "1", {}, binary_deadline_ms(), limited(0));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "korolevstvo: " + f +
+                            ": не удаётся начать журнал (файл журнала достиг предельного размера "
+                            "(ulimit -f)); файл не создан\n");
+    EXPECT_NE(access(f.c_str(), F_OK), 0);
+
+    ASSERT_EQ(run_binary(record, "1").status, 0);
+    const std::string kept = read_file(f);
+    const BinaryRun more = run_binary({"--resume", f, "--plain"}, "y", {}, binary_deadline_ms(),
+                                      limited(static_cast<rlim_t>(kept.size())));
+    EXPECT_EQ(more.status, 1);
+    EXPECT_TRUE(more.err.starts_with("korolevstvo: " + f +
+                                     ": файл журнала достиг предельного размера (ulimit -f), "
+                                     "журнал не дописан;"))
+        << more.err;
+    EXPECT_EQ(read_file(f), kept);
+}
+
 // A journal that cannot be written on stops the run before the game acts on
 // the input it lacks, says so, and goes on with --resume once there is room.
 TEST(Journal, AJournalThatCannotBeWrittenStopsTheRunAndResumesLater) {
@@ -671,6 +766,54 @@ TEST(Journal, HostileBytesAreQuotedNotEchoed) {
     }
 }
 
+// A typed line of a crafted journal is echoed as the line editor shows a
+// line typed live: no control, C1 control or broken byte of it reaches
+// standard output, in a replay or a resume; a line of a real reign is echoed
+// as it stands.
+TEST(Journal, ATypedLineIsEchoedAsTheLineEditorShowsIt) {
+    TempDir dir;
+    const std::string f = dir.file("j");
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    const std::string rec = dir.file("rec");
+    ASSERT_EQ(run_binary({"--record", rec, "--plain", "--seed", "60063", "no"}, reign.input).status,
+              0);
+    const Journal j = parse_or_empty(read_file(rec));
+    std::size_t line = 0;
+    while (line < j.records.size() && !j.records[line].is_line) ++line;
+    ASSERT_LT(line, j.records.size());
+    std::string before = HEADER;
+    for (std::size_t k = 0; k < line; ++k) before += journal_key_line(j.records[k].key);
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string echoed;
+    };
+    const std::vector<Case> cases = {
+        {"a real line", j.records[line].line, j.records[line].line},
+        {"escapes", "l \x1b]0;PWNED\x07\x1b[2J\x1b[31mRED", "l ]0;PWNED[2J[31mRED"},
+        {"C1 controls",
+         "12\xc2\x9b"
+         "31m\xc2\x85",
+         "1231m"},
+        {"broken bytes and a tab", "5\xff\xc3\t7", "5 7"},
+        {"carriage return and backspace", "99\r\b\b1", "991"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(f.c_str());
+        write_file(f, before + journal_text_line(c.typed));
+        for (const char* mode : {"--replay", "--resume"}) {
+            const BinaryRun r = run_binary({mode, f, "--plain"}, "");
+            EXPECT_EQ(r.status, 0) << mode << r.err;
+            EXPECT_FALSE(has_control(r.out)) << mode;
+            // A resume shows only the screen the game stands on.
+            if (std::string_view(mode) == "--replay") {
+                EXPECT_NE(r.out.find(c.echoed + "\n"), std::string::npos);
+            }
+        }
+    }
+}
+
 // What a byte stream shows a terminal that acts on controls: a byte below 32
 // but the line feed, DEL, a C1 control in UTF-8 (0xC2 0x80 to 0xC2 0x9F), or
 // a byte 0x80 to 0x9F that is not within a UTF-8 character (a terminal of 8-bit
@@ -689,10 +832,8 @@ std::size_t first_control(const std::string& s) {
 
 // A crafted journal's typed line reaches a terminal as the live line editor
 // would have shown it: its controls and C1 controls never written, whether
-// the journal is replayed or resumed. (Disabled until the replay echoes a
-// journal's typed line through the line editor's rule: it writes the line's
-// bytes as they stand today.)
-TEST(Journal, DISABLED_HostileTypedLinesWriteNoControlsToATerminal) {
+// the journal is replayed or resumed.
+TEST(Journal, HostileTypedLinesWriteNoControlsToATerminal) {
     TempDir dir;
     const std::string f = dir.file("j");
     const std::string at_prompt = HEADER + "k 49\nk 121\nk 51\nk 49\n";  // the grain's amount
@@ -731,6 +872,44 @@ TEST(Journal, DISABLED_HostileTypedLinesWriteNoControlsToATerminal) {
                 << shown_in_message(r->out.substr(at == std::string::npos ? 0 : at, 40));
         }
     }
+}
+
+// The command a message gives can be pasted into a shell as it stands: a
+// name with blanks and quotes in single quotes; a name with bytes shown as
+// \xHH is said not to paste.
+TEST(Journal, TheCommandInAMessageCanBePasted) {
+    TempDir dir;
+    const Reign reign = record_reign(60063, 5, {1, 3, false});
+    for (const std::string name : {"my reign.j", "it's $HOME `x`;*.j", "plain-name_1.j"}) {
+        SCOPED_TRACE(name);
+        const std::string f = dir.file(name);
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", "60063", "no"},
+                             reign.input.substr(0, reign.input.size() / 2))
+                      .status,
+                  0);
+        const BinaryRun again = run_binary({"--record", f, "--plain"}, "");
+        EXPECT_EQ(again.status, 2);
+        const std::string lead = "(продолжить ту партию: korolevstvo ";
+        const std::size_t at = again.err.find(lead);
+        ASSERT_NE(at, std::string::npos) << again.err;
+        const std::string command =
+            again.err.substr(at + lead.size(), again.err.size() - at - lead.size() - 2);
+        // The shell runs it with this program in place of the name "korolevstvo".
+        const BinaryRun pasted = run_binary({"--plain"}, "", {}, binary_deadline_ms(), [&] {
+            execl("/bin/sh", "sh", "-c",
+                  ("exec \"$0\" " + command + " --plain < /dev/null").c_str(), KOROLEVSTVO_BIN,
+                  static_cast<char*>(nullptr));
+        });
+        EXPECT_EQ(pasted.status, 0) << command << pasted.err;
+        EXPECT_EQ(pasted.err, "") << command;
+    }
+    const BinaryRun odd = run_binary({"--record", dir.file("a\nb"), "--plain"}, "");
+    const BinaryRun taken = run_binary({"--record", dir.file("a\nb"), "--plain"}, "");
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_TRUE(taken.err.ends_with("korolevstvo --resume " + dir.file("a\\x0Ab") +
+                                    " (имя файла так не вставить: в нём есть байты, показанные "
+                                    "как \\xHH))\n"))
+        << taken.err;
 }
 
 // One process at a time, and never through a symbolic link. The refusal names

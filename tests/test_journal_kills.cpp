@@ -7,7 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ struct Running {
     int in = -1;
 };
 
-Running start(const std::vector<std::string>& args) {
+Running start(const std::vector<std::string>& args, const std::string& err_file = "/dev/null") {
     int p[2];
     if (pipe(p) != 0) return {};
     const pid_t pid = fork();
@@ -34,7 +36,8 @@ Running start(const std::vector<std::string>& args) {
         dup2(p[0], 0);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
-        dup2(null, 2);
+        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
         close(p[0]);
         close(p[1]);
         close(null);
@@ -144,4 +147,120 @@ TEST(JournalKills, ASecondResumeWhileTheFirstRunsIsRefused) {
     waitpid(first.pid, &st, 0);
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
     EXPECT_EQ(read_file(f), kept + "k 49\n");
+}
+
+namespace {
+
+// Waits until the condition holds, for a few seconds at most.
+bool eventually(const std::function<bool()>& holds) {
+    for (int k = 0; k < 10000; ++k) {
+        if (holds()) return true;
+        sleep_us(1000);
+    }
+    return holds();
+}
+
+// Where the file's first n lines end.
+std::size_t lines_end(const std::string& s, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < n && at != std::string::npos; ++k) at = s.find('\n', at) + 1;
+    return at;
+}
+
+}  // namespace
+
+// A journal emptied, written over in place, removed or moved while the game
+// runs: at the next year's start the game writes it out again (or follows
+// it), and says so; killed after that, the reign resumes from it and ends as
+// the reign that was never touched.
+TEST(JournalKills, AJournalChangedUnderTheGameIsWrittenAgain) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    uint32_t seed = 0;
+    const Reign reign = fifty_year_reign(&seed);
+    const std::vector<std::string> plain = {"--plain", "--seed", std::to_string(seed), "no"};
+    const BinaryRun whole_run = run_binary(plain, reign.input);
+    std::vector<std::string> rec = plain;
+    rec.insert(rec.begin(), {"--record", dir.file("whole")});
+    ASSERT_EQ(run_binary(rec, reign.input).status, 0);
+    const std::string whole = read_file(dir.file("whole"));
+    const Journal whole_j = parse_or_empty(whole);
+    ASSERT_TRUE(whole_j.ended);
+    ASSERT_GT(count_of(whole_run.out, "-й год правления"), 10);
+    const std::string header = journal_header(seed);
+    const auto header_lines =
+        static_cast<std::size_t>(std::count(header.begin(), header.end(), '\n'));
+    const std::size_t records = whole_j.records.size();
+    // The input of the first n records, and the journal that holds them.
+    const auto input_to = [&](std::size_t n) {
+        const std::string all = plain_bytes(whole_j);
+        return all.substr(0, all.size() - plain_bytes(whole_j, n).size());
+    };
+    const auto journal_to = [&](std::size_t n) {
+        return whole.substr(0, lines_end(whole, header_lines + n));
+    };
+    const std::size_t first = records / 3, second = 2 * records / 3;
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& f)> act;
+        std::string resumed;  // where the journal is found afterwards, beside f
+        std::string told;     // what standard error says of it
+    };
+    const std::vector<Case> cases = {
+        {"emptied", [](const std::string& f) { ASSERT_EQ(truncate(f.c_str(), 0), 0); }, "",
+         ": журнал изменён во время игры и записан заново"},
+        {"written over with an older copy",
+         [&](const std::string& f) { write_file(f, journal_to(first / 2)); }, "",
+         ": журнал изменён во время игры и записан заново"},
+        {"removed", [](const std::string& f) { ASSERT_EQ(unlink(f.c_str()), 0); }, "",
+         ": журнал удалён во время игры и записан заново"},
+        {"removed, another file at its name",
+         [](const std::string& f) {
+             ASSERT_EQ(unlink(f.c_str()), 0);
+             write_file(f, "other\n");
+         },
+         ".1",
+         ": журнал удалён во время игры, а на его месте теперь другой файл; журнал записан "
+         "заново рядом: "},
+        {"moved",
+         [](const std::string& f) { ASSERT_EQ(rename(f.c_str(), (f + ".moved").c_str()), 0); },
+         ".moved",
+         ": журнал больше не лежит под этим именем, но не удалён; партия пишется в него там, "
+         "где он теперь\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string f = dir.file(std::string("j-") + std::to_string(&c - cases.data()));
+        const std::string err = f + ".err";
+        Running p = start({"--record", f, "--plain", "--seed", std::to_string(seed), "no"}, err);
+        ASSERT_GT(p.pid, 0);
+        const std::string to_first = input_to(first);
+        ASSERT_EQ(write(p.in, to_first.data(), to_first.size()),
+                  static_cast<ssize_t>(to_first.size()));
+        ASSERT_TRUE(eventually([&] { return read_file(f) == journal_to(first); }));
+        c.act(f);
+        const std::string more = input_to(second).substr(to_first.size());
+        ASSERT_EQ(write(p.in, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+        const std::string at = f + c.resumed;
+        // A year began meanwhile: the journal stands whole again.
+        EXPECT_TRUE(eventually([&] { return read_file(at) == journal_to(second); }));
+        kill(p.pid, SIGKILL);
+        close(p.in);
+        waitpid(p.pid, nullptr, 0);
+        const std::string said = read_file(err);
+        EXPECT_EQ(said.rfind("korolevstvo: " + f + c.told, 0), 0u) << said;
+        if (c.resumed == ".1") {
+            EXPECT_NE(said.find(at), std::string::npos) << said;
+        }
+        if (c.resumed == ".1") {
+            EXPECT_EQ(read_file(f), "other\n");  // left alone
+        }
+
+        const BinaryRun rest =
+            run_binary({"--resume", at, "--plain"}, plain_bytes(whole_j, second));
+        EXPECT_EQ(rest.status, 0) << rest.err;
+        EXPECT_EQ(read_file(at), whole);
+        EXPECT_EQ(run_binary({"--replay", at, "--plain"}, "").out, whole_run.out);
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "console/dialog.h"
 #include "console/journal/journal_mode.h"
+#include "console/line_editor.h"
 #include "console/screen_buffer.h"
 #include "console/utf8.h"
 
@@ -23,6 +24,20 @@ constexpr std::size_t KEPT_BYTES_MAX = std::size_t{1} << 20;
 constexpr int KEY_SPACE = 32, KEY_ENTER = 13, KEY_ESC = 27, KEY_RIGHT = 77;
 // How long the second code of an extended key may keep us: it comes with the first.
 constexpr int SECOND_CODE_MS = 50;
+
+// A journal's typed line as the line editor shows it when it is typed live:
+// the characters it keeps, a Tab as a blank. Controls, C1 controls, the
+// invisible marks that turn text around and bytes that are not UTF-8 never
+// reach the screen, whatever a file holds.
+std::string as_echoed(std::string_view line) {
+    std::string out;
+    for (char32_t c : utf8_decode(line)) {
+        if (c == U'\t') c = U' ';
+        if (!line_shows(c)) continue;
+        out += utf8_encode(c);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -265,6 +280,8 @@ void JournalConsole::replay_key(int key) {
             break;
         case KEY_SPACE:
             paused_ = !paused_;
+            out_.status(paused_ ? "Пауза. Пробел — дальше, Enter — следующий ввод, q — конец."
+                                : "");
             break;
         case '+':
             pace_ms_ /= 2;
@@ -315,7 +332,7 @@ int JournalConsole::getch() {
 std::string JournalConsole::read_line() {
     if (const JournalRecord* r = next(true)) {
         // Shown as the line editor leaves it: the text, then the Enter.
-        write(r->line + "\n");
+        write(as_echoed(r->line) + "\n");
         return r->line;
     }
     before_live_read();

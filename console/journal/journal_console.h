@@ -113,6 +113,8 @@ class JournalConsole : public Console {
 
     // How many of the journal's inputs the game has taken.
     std::size_t fed() const { return fed_; }
+    // Whether the journal's inputs are used up and the console reads live ones.
+    bool live() const { return live_ || !silent_; }
     // Whether the real console ended the run (end of input, a signal, a
     // failed write): then the run did not leave through the menu.
     bool interrupted() const { return interrupted_; }

@@ -90,6 +90,29 @@ long lock_pid(dev_t dev, ino_t ino) {
     return found;
 }
 
+// The name the system keeps of a process's program (/proc/PID/comm).
+std::string program_of(const std::string& pid) {
+    std::string name;
+    each_line("/proc/" + pid + "/comm", [&](const char* line) {
+        name = line;
+        return false;
+    });
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+// Whether the process runs this program: the same file, or a program of the
+// same name (this game under another build, or one since upgraded).
+bool runs_this_game(long pid, const std::string& program) {
+    struct stat mine {
+    }, theirs{};
+    if (::stat("/proc/self/exe", &mine) == 0 &&
+        ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &theirs) == 0 &&
+        mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino)
+        return true;
+    return !program.empty() && program == program_of("self");
+}
+
 }  // namespace
 
 bool find_lock_holder(int fd, LockHolder* holder) {
@@ -99,10 +122,13 @@ bool find_lock_holder(int fd, LockHolder* holder) {
     if (pid <= 0 || pid == getpid() || !real_uid(pid, &holder->uid)) return false;
     holder->pid = pid;
     holder->since = started_at(pid);
+    holder->program = program_of(std::to_string(pid));
+    holder->this_game = runs_this_game(pid, holder->program);
     return true;
 }
 
-bool take_over_lock(int fd, const LockHolder& holder) {
+bool take_over_lock(int fd, const LockHolder& holder, LockHolder* taken_by) {
+    *taken_by = LockHolder{};
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     struct Step {
@@ -118,14 +144,22 @@ bool take_over_lock(int fd, const LockHolder& holder) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (ms >= GIVE_UP_MS) return false;
+        if (ms >= GIVE_UP_MS) {
+            LockHolder now;
+            if (find_lock_holder(fd, &now) && now.pid != holder.pid) *taken_by = now;
+            return false;
+        }
         if (next_step < std::size(steps) && ms >= steps[next_step].after_ms) {
             LockHolder now;
-            if (!find_lock_holder(fd, &now) || now.pid != holder.pid) {
+            if (!find_lock_holder(fd, &now) || now.pid != holder.pid || !now.this_game) {
                 // Gone, or another process took the lock meanwhile: the lock
                 // is tried once more, and no one else is signalled.
                 if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-                if (now.pid != 0 && now.pid != holder.pid) return false;
+                if (now.pid != 0 && now.pid != holder.pid) {
+                    *taken_by = now;
+                    return false;
+                }
+                if (now.pid == holder.pid) return false;  // no longer this game
             } else {
                 kill(static_cast<pid_t>(holder.pid), steps[next_step].signal);
                 kill(static_cast<pid_t>(holder.pid), SIGCONT);

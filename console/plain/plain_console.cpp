@@ -9,11 +9,95 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <string>
+#include <vector>
 
+#include "console/plain/terminal_charset.h"
 #include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
 #include "console/posix/write_all.h"
 #include "console/utf8.h"
+
+namespace {
+
+// The columns a character takes on a terminal: two for the wide characters
+// of East Asian scripts and for emoji, none for a combining mark, else one.
+int columns_of(char32_t c) {
+    const int w = ::wcwidth(static_cast<wchar_t>(c));
+    if (w >= 0) return w;
+    if ((c >= 0x0300 && c < 0x0370) || (c >= 0x200B && c <= 0x200F)) return 0;
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+                      (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+// Where a character of the typed line stands on the terminal: its row
+// (counted from the prompt's) and column.
+struct Spot {
+    int row = 0, col = 0;
+};
+
+// Where each character of the line starts on a terminal width columns wide,
+// the line begun at column start; *end: where the cursor stands after it. A
+// line that fills its row ends at the start of the next: the echo makes the
+// terminal go there (it would otherwise wait at the last column to wrap). A
+// wide character that does not fit at a row's end goes to the next row, as
+// terminals put it.
+std::vector<Spot> lay_out(int start, const std::u32string& line, int width, Spot* end) {
+    Spot at{start / width, start % width};
+    std::vector<Spot> spots;
+    for (const char32_t c : line) {
+        const int w = columns_of(c);
+        if (at.col + w > width) at = {at.row + 1, 0};
+        spots.push_back(at);
+        at.col += w;
+    }
+    *end = at.col >= width ? Spot{at.row + 1, 0} : at;
+    return spots;
+}
+
+// What takes back the last `erased` characters of the line as the terminal
+// shows it: a character on the cursor's row with Backspaces over its columns;
+// across the right margin, which Backspace does not go back over, the cursor
+// goes up to the row above and to the character's column, and the rest of
+// that row is cleared.
+std::string erasing(int start, const std::u32string& line, std::size_t erased, int width) {
+    Spot cursor;
+    const std::vector<Spot> spots = lay_out(start, line, width, &cursor);
+    std::string out;
+    for (std::size_t k = line.size(); k-- > line.size() - erased;) {
+        const Spot& at = spots[k];
+        const int w = cursor.row == at.row ? cursor.col - at.col : 0;
+        if (cursor.row == at.row) {
+            out += std::string(static_cast<std::size_t>(w), '\b') +
+                   std::string(static_cast<std::size_t>(w), ' ') +
+                   std::string(static_cast<std::size_t>(w), '\b');
+        } else {
+            if (cursor.row > at.row) out += "\x1b[" + std::to_string(cursor.row - at.row) + "A";
+            out += "\r";
+            if (at.col > 0) out += "\x1b[" + std::to_string(at.col) + "C";
+            out += "\x1b[K";
+        }
+        cursor = at;
+    }
+    // A wide character taken back from the start of a row leaves the cursor
+    // there, while the line now ends on the row above.
+    Spot end;
+    lay_out(start, line.substr(0, line.size() - erased), width, &end);
+    if (end.row != cursor.row || end.col != cursor.col) {
+        if (cursor.row > end.row) out += "\x1b[" + std::to_string(cursor.row - end.row) + "A";
+        out += "\r";
+        if (end.col > 0) out += "\x1b[" + std::to_string(end.col) + "C";
+    }
+    return out;
+}
+
+}  // namespace
 
 // ---- Standard input ----
 
@@ -170,6 +254,7 @@ void PlainConsole::line_break() {
     if (!at_line_start_) {
         out_.write("\n");
         at_line_start_ = true;
+        column_ = 0;
     }
 }
 
@@ -185,6 +270,11 @@ void PlainConsole::gotoxy(int, int) {
 
 void PlainConsole::write(std::string_view text) {
     if (text.empty()) return;
+    const std::size_t last_break = text.rfind('\n');
+    if (last_break != std::string_view::npos) column_ = 0;
+    for (const char32_t c :
+         utf8_decode(last_break == std::string_view::npos ? text : text.substr(last_break + 1)))
+        column_ += columns_of(c);
     out_.write(text);
     if (const int status = out_.failure()) throw GameExit{status};
     at_line_start_ = text.back() == '\n';
@@ -250,6 +340,7 @@ std::string PlainConsole::read_line() {
     flush_out();
     LineEditor line;
     typing_ = &line;
+    const int start = column_;
     struct Typed {
         const LineEditor** typing;
         ~Typed() { *typing = nullptr; }
@@ -258,15 +349,27 @@ std::string PlainConsole::read_line() {
         int code = 0;
         char32_t ch = 0;
         next_key(&code, &ch);
-        const bool shows = ch >= 0x20 && ch != 0x7F && ch != U'\uFFFD';
+        const bool shows = line_shows(ch);
+        const std::u32string before = line.line();
         const LineEditor::Echo e = line.key(code, shows ? ch : 0);
         std::string shown;
-        for (std::size_t k = 0; k < e.erased; ++k) shown += "\b \b";
+        if (e.erased > 0) shown += erasing(start, before, e.erased, terminal_width());
         for (const char32_t c : e.put) shown += utf8_encode(c);
+        if (!e.put.empty()) {
+            // A row filled to its last column: a blank and a carriage return
+            // take the cursor to the next row, where the line goes on.
+            const int width = terminal_width();
+            Spot end;
+            lay_out(start, before, width, &end);
+            const int was_row = end.row;
+            lay_out(start, line.line(), width, &end);
+            if (end.col == 0 && end.row > was_row) shown += " \r";
+        }
         if (e.done) shown += "\n";
         echo(shown);
         if (e.done) {
             at_line_start_ = true;  // the Enter was echoed
+            column_ = 0;
             question_.clear();
             answered_ = false;
             return line.text();
@@ -304,6 +407,7 @@ std::string PlainConsole::stream_line() {
         out_.write("\n");
     }
     at_line_start_ = true;  // echoed here, or by the terminal with its Enter
+    column_ = 0;
     return line;
 }
 
@@ -328,6 +432,11 @@ void PlainConsole::next_key(int* code, char32_t* ch) {
 }
 
 void PlainConsole::feed_byte(unsigned char b) {
+    if (!conv_) return feed_utf8(b);
+    for (const char u : conv_->from_terminal(b)) feed_utf8(static_cast<unsigned char>(u));
+}
+
+void PlainConsole::feed_utf8(unsigned char b) {
     if (!partial_.empty()) {
         if ((b & 0xC0) == 0x80) {
             partial_ += static_cast<char>(b);
@@ -353,12 +462,21 @@ void PlainConsole::feed_byte(unsigned char b) {
     }
 }
 
+// The terminal's width in columns, as it is now; without one, a width no
+// line reaches.
+int PlainConsole::terminal_width() const {
+    struct winsize ws {};
+    if (ioctl(term_->fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return INT_MAX / 4;
+}
+
 // What the typing shows goes to the terminal it is typed on, even when
 // standard output goes elsewhere, as the terminal's own echo would.
 void PlainConsole::echo(std::string_view text) {
     if (text.empty()) return;
     if (term_->echo_fd >= 0) {
-        write_all(term_->echo_fd, text);  // a terminal gone is met by the next read
+        // A terminal gone is met by the next read.
+        write_all(term_->echo_fd, conv_ ? conv_->to_terminal(text) : std::string(text));
         return;
     }
     out_.write(text);

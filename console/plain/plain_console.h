@@ -109,6 +109,8 @@ class FdSink : public ByteSink {
     char buf_[8192];
 };
 
+class CharsetConverter;
+
 class PlainConsole : public Console, private TerminalStops {
   public:
     // echo_lines: write each line read for a number, as a transcript shows it.
@@ -126,6 +128,11 @@ class PlainConsole : public Console, private TerminalStops {
     std::string read_line() override;
     void delay(int) override {}
     bool animates() const override { return false; }
+
+    // The terminal's character set, when it is not UTF-8: the keys typed are
+    // read in it, and the echo written in it (the output goes through a sink
+    // of its own).
+    void set_charset(CharsetConverter* conv) { conv_ = conv; }
 
     // Puts the terminal back as it was found (also done on destruction).
     void restore();
@@ -149,12 +156,16 @@ class PlainConsole : public Console, private TerminalStops {
     void raw_mode();
     void next_key(int* code, char32_t* ch);
     void feed_byte(unsigned char b);
+    void feed_utf8(unsigned char b);
     void echo(std::string_view text);
+    int terminal_width() const;
 
     ByteSource& in_;
     ByteSink& out_;
     bool echo_;
     bool at_line_start_ = true;
+    int column_ = 0;  // the terminal's column the output stands at
+    CharsetConverter* conv_ = nullptr;
 
     struct Terminal;
     std::unique_ptr<Terminal> term_;  // only when standard input is a terminal

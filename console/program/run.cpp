@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/journal/journal.h"
 #include "console/plain/plain_console.h"
+#include "console/plain/terminal_charset.h"
 #include "console/posix/signals.h"
 #include "console/posix/standard_fds.h"
 #include "console/posix/system_error.h"
@@ -38,12 +39,20 @@ static bool has_reader(int fd) {
 // The game on the plain console: standard input and output through buffers
 // of their own. Output that cannot be written ends the game: quietly when
 // nobody reads it any more, with one line on standard error otherwise.
+// On a terminal, the text goes out and the keys come in in the terminal's
+// character set; into a pipe or a file it stays UTF-8.
 static int play_plain(const ConsoleBody& body) {
     FdSink out(STDOUT_FILENO);
     FdSource in(STDIN_FILENO);
     if (has_reader(STDOUT_FILENO)) in.watch_reader(STDOUT_FILENO);
     const bool in_tty = isatty(STDIN_FILENO) != 0;
-    PlainConsole plain_con(in, out, !in_tty, in_tty ? STDIN_FILENO : -1);
+    const bool out_tty = isatty(STDOUT_FILENO) != 0;
+    const std::string charset = in_tty || out_tty ? terminal_charset() : "";
+    CharsetConverter conv(charset.empty() ? "UTF-8" : charset);
+    CharsetSink out_in_charset(out, conv);
+    ByteSink& sink = !charset.empty() && out_tty ? static_cast<ByteSink&>(out_in_charset) : out;
+    PlainConsole plain_con(in, sink, !in_tty, in_tty ? STDIN_FILENO : -1);
+    if (!charset.empty() && in_tty) plain_con.set_charset(&conv);
     if (in_tty) in.set_stops(plain_con.stops());
     set_console(&plain_con);
     int status = body(plain_con, false);

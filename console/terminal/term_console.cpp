@@ -61,6 +61,7 @@ class TermConsole : public ScreenConsole {
     int key_within(int ms) override;
     void drop_typed() override;
     bool note(std::string_view line) override;
+    void status(std::string_view line) override;
 
     // Ends curses and gives the terminal its mode back; safe to call twice.
     void close();
@@ -77,6 +78,8 @@ class TermConsole : public ScreenConsole {
     void present();
     void show_notice();
     void draw_note();
+    void draw_over();
+    void took_key();
     void keep_typed_ahead();
     void drop_unseen();
     void forget_drawn();
@@ -105,6 +108,11 @@ class TermConsole : public ScreenConsole {
     std::size_t in_pos_ = 0, in_len_ = 0;
     std::unordered_map<char32_t, wchar_t> shown_cache_;
     std::u32string note_;  // a line of the program's own under the game's screen
+    // Lines over the game screen's last row: the status (a replay's pause)
+    // until it is taken away, else a note with no row under the screen,
+    // until the next key.
+    std::u32string status_, flash_;
+    bool over_drawn_ = false;  // one of them stands over the row now
 };
 
 static std::unique_ptr<TermConsole> the_console;
@@ -122,7 +130,9 @@ void TermConsole::start() {
     keypad(stdscr, FALSE);  // the bytes are read and decoded here
     typeahead(-1);          // an update is never broken off for a key that waits
     leaveok(stdscr, FALSE);
-    if (has_colors() && start_color() == OK) {
+    // NO_COLOR (set, and not empty): the terminal's own colours, none set.
+    const char* no_colour = std::getenv("NO_COLOR");
+    if ((no_colour == nullptr || *no_colour == '\0') && has_colors() && start_color() == OK) {
         colours_ = true;
         // DOS colours 0-7 (8-15 are the same in bold), each on black.
         static const short dos_to_curses[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
@@ -345,6 +355,7 @@ void TermConsole::present() {
         drawn_gen_ = buf_.generation();
     }
     draw_note();
+    draw_over();
     wmove(win_, buf_.cursor_row(), buf_.cursor_col());
     wnoutrefresh(win_);
     doupdate();
@@ -369,7 +380,43 @@ void TermConsole::draw_note() {
 bool TermConsole::note(std::string_view line) {
     note_ = utf8_decode(line);
     layout_dirty_ = true;  // drawn with the next update
-    return (LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS < LINES;
+    // With no row to spare it is shown over the last row until a key.
+    if ((LINES - ScreenBuffer::ROWS) / 2 + ScreenBuffer::ROWS >= LINES) flash_ = note_;
+    return true;
+}
+
+void TermConsole::status(std::string_view line) {
+    status_ = utf8_decode(line);
+}
+
+// The status or the note over the game screen's last row, in reverse video
+// across the whole row; once neither is there, the row is the game's again.
+void TermConsole::draw_over() {
+    const std::u32string& line = status_.empty() ? flash_ : status_;
+    constexpr int LAST = ScreenBuffer::ROWS - 1;
+    if (line.empty()) {
+        if (!over_drawn_) return;
+        over_drawn_ = false;
+        drawn_[LAST].fill(ScreenCell{char32_t{0xFFFFFF}, 0});  // no cell is drawn so
+        draw_buffer();
+        return;
+    }
+    std::wstring text;
+    for (const char32_t c : line) {
+        if (static_cast<int>(text.size()) == ScreenBuffer::COLS) break;
+        text += shown(c);
+    }
+    text.resize(ScreenBuffer::COLS, L' ');
+    wattrset(win_, A_REVERSE);
+    mvwaddnwstr(win_, LAST, 0, text.c_str(), ScreenBuffer::COLS - 1);
+    wattrset(win_, A_NORMAL);
+    drawn_[LAST].fill(ScreenCell{char32_t{0xFFFFFF}, 0});
+    over_drawn_ = true;
+}
+
+// A key was read: a note over the last row has been seen.
+void TermConsole::took_key() {
+    flash_.clear();
 }
 
 // ---- Signals ----
@@ -457,6 +504,7 @@ void TermConsole::read_more(int ms) {
 
 void TermConsole::next_key(KeyWait, int* code, char32_t* ch) {
     while (!dec_.next(code, ch)) read_more();
+    took_key();
 }
 
 // A key read that gives up after ms (ms < 0: waits as long as it takes).
@@ -475,6 +523,7 @@ int TermConsole::key_within(int ms) {
         }
         read_more(ms < 0 ? -1 : static_cast<int>(left > 0 ? left : 0));
     }
+    took_key();
     return code;
 }
 

@@ -3,23 +3,6 @@
 
 #include "console/utf8.h"
 
-// CP1251 has none of the box-drawing and block characters; the title and the
-// tables keep their shape in ASCII.
-char32_t ascii_fallback(char32_t ch) {
-    constexpr std::u32string_view horizontal = U"─━┄┅┈┉╌╍";
-    constexpr std::u32string_view vertical = U"│┃┆┇┊┋╎╏║";
-    constexpr std::u32string_view blocks = U"█▓▒░▌▐";
-    if (ch == U'═') return U'=';
-    if (ch == U'×') return U'x';
-    if (horizontal.find(ch) != std::u32string_view::npos) return U'-';
-    if (vertical.find(ch) != std::u32string_view::npos) return U'|';
-    if (blocks.find(ch) != std::u32string_view::npos) return U'#';
-    if (ch == U'▀') return U'"';
-    if (ch == U'▄') return U'_';
-    if (ch >= 0x2500 && ch <= 0x257F) return U'+';
-    return U'?';
-}
-
 std::vector<std::wstring> wrap_words(const std::u32string& text, int width) {
     std::vector<std::wstring> wrapped;
     std::wstring line, word;

@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// The ASCII stand-in for a box-drawing or block character a character set
-// lacks: lines - = |, corners and joints +, blocks #, the half blocks " and _,
-// × x; anything else ?.
-char32_t ascii_fallback(char32_t ch);
+#include "console/ascii_fallback.h"
 
 // Words laid out in lines no wider than width; a word longer than a line is
 // cut across lines.

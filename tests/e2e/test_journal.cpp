@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,11 +221,13 @@ std::size_t journal_lines(const Plan& plan, std::size_t n) {
 
 }  // namespace
 
-// A journal removed (or another file put at its name) while the game records
-// is seen at the next year's start: a line under the game's screen where the
-// terminal has a row for it, else on standard error at once (the plain
-// console) or when the program ends.
-TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
+// A journal removed during play is written out again at the next year's
+// start (beside the file that took its name, if one did), and the player is
+// told: on the row under the game's screen, over its last row until a key
+// where the terminal has no row to spare, on standard error in plain text;
+// the terminal console tells it once more as it ends. The journal replays
+// the whole reign.
+TEST(JournalTerminal, ARemovedJournalIsWrittenAgainAndToldWhereThePlayerLooks) {
     TempDir dir;
     const Plan plan = plan_reign();
     const std::size_t year_1 = first_answer_in(plan, 1), year_2 = first_answer_in(plan, 2);
@@ -244,10 +247,11 @@ TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
         SCOPED_TRACE(c.name);
         const std::string f = dir.file("j");
         unlink(f.c_str());
+        unlink((f + ".1").c_str());
         std::vector<std::string> args = record_args(f);
         if (c.plain) args.push_back("--plain");
         // Wide enough for the line on standard error to stand on one row.
-        Pty p(args, 160, c.rows);
+        Pty p(args, 200, c.rows);
         ASSERT_TRUE(p.wait_for("3. Выход."));
         p.send(keys_of(plan, 0, year_1 + 1));
         ASSERT_TRUE(p.wait_until([&] {
@@ -259,31 +263,50 @@ TEST(JournalTerminal, ARemovedJournalIsToldAtTheNextPauseOrOnExit) {
         } else {
             ASSERT_EQ(unlink(f.c_str()), 0);
         }
-        const std::string told = "korolevstvo: " + f +
-                                 (c.replaced ? ": на месте журнала теперь другой файл"
-                                             : ": журнал удалён во время игры") +
-                                 "; после обрыва партию не продолжить";
+        const std::string told =
+            "korolevstvo: " + f +
+            (c.replaced ? ": журнал удалён во время игры, а на его месте теперь другой файл; "
+                          "журнал записан заново рядом: " +
+                              f + ".1"
+                        : ": журнал удалён во время игры и записан заново");
         // Up to the first question of the second year: the year's start saw it.
         p.send(keys_of(plan, year_1 + 1, year_2));
-        if (c.rows == 26 && !c.plain) {
+        if (c.rows == 26) {
             EXPECT_TRUE(p.expect_terminal_text(
-                26, 41, "Журнал партии удалён: после обрыва её уже не продолжить."));
+                26, 61, "Журнал партии удалили во время игры: он записан заново."));
         } else if (c.plain) {
             EXPECT_TRUE(p.wait_for(told));
+        } else {
+            const std::string over =
+                "Журнал удалили, на его месте другой файл: журнал записан рядом, в «j.1».";
+            EXPECT_TRUE(p.expect_text(25, 1, over));
+            EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
+            const std::string before = p.game_screen_text();
+            // The next key gives the row back to the game.
+            const std::string keys = keys_of(plan, year_2, year_2 + 1);
+            p.send(keys.substr(0, 1));
+            EXPECT_TRUE(p.wait_until([&] {
+                return p.waiting_for_input() &&
+                       p.game_screen_text().find(over) == std::string::npos;
+            }));
+            p.send(keys.substr(1));
         }
         EXPECT_TRUE(p.wait_until([&] { return p.waiting_for_input(); }));
         if (!c.plain) {
             EXPECT_EQ(p.screen_text().find(told), std::string::npos);  // not yet
         }
-        p.send(keys_of(plan, year_2, plan.answers.size()));
+        p.send(keys_of(plan, c.rows == 25 && !c.plain ? year_2 + 1 : year_2, plan.answers.size()));
         const PtyExit e = p.wait_exit();
         EXPECT_TRUE(e.exited && e.code == 0);
-        // The terminal console tells it once more as it ends, on the shell's
-        // screen; the plain console told it already.
         if (!c.plain) {
             EXPECT_TRUE(p.wait_for(told));
         }
         EXPECT_TRUE(p.terminal_restored());
+        const std::string journal = c.replaced ? f + ".1" : f;
+        EXPECT_EQ(run_binary({"--replay", journal, "--plain"}, "").out, plan.transcript);
+        if (c.replaced) {
+            EXPECT_EQ(read_file(f), "other\n");
+        }
     }
 }
 
@@ -308,6 +331,8 @@ void hold(Holder* h, const std::string& file, const std::vector<int>& ignored, u
     ASSERT_EQ(pipe(ready), 0);
     h->pid = fork();
     if (h->pid == 0) {
+        // A game as the system names it, whom --take-over may end.
+        prctl(PR_SET_NAME, "korolevstvo");
         for (const int sig : ignored) signal(sig, SIG_IGN);
         const int fd = open(file.c_str(), O_RDWR);
         if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
@@ -414,6 +439,42 @@ TEST(JournalTerminal, AFrozenGameIsNamedAndTakenOver) {
         EXPECT_EQ(run_binary({"--replay", f, "--plain"}, "").out, plan.transcript);
     }
 
+    // A program that is not the game is never signalled: flock(1) holding
+    // the journal for its child.
+    {
+        SCOPED_TRACE("flock");
+        unlink(f.c_str());
+        ASSERT_EQ(run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, part)
+                      .status,
+                  0);
+        Holder h;
+        h.pid = fork();
+        if (h.pid == 0) {
+            setpgid(0, 0);
+            execlp("flock", "flock", "-x", f.c_str(), "sleep", "100", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(h.pid, h.pid);
+        const int fd = open(f.c_str(), O_RDONLY);
+        int tries = 0;
+        while (flock(fd, LOCK_EX | LOCK_NB) == 0 && ++tries < 5000) {
+            flock(fd, LOCK_UN);
+            usleep(1000);
+        }
+        close(fd);
+        ASSERT_LT(tries, 5000);
+        const BinaryRun r = run_binary({"--resume", f, "--plain", "--take-over"}, rest);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("korolevstvo: " + f +
+                                  ": журнал держит не игра, а программа «flock» (процесс " +
+                                  std::to_string(h.pid) + ", запущенный ",
+                              0),
+                  0u)
+            << r.err;
+        EXPECT_EQ(kill(h.pid, 0), 0);  // left alone
+        kill(-h.pid, SIGKILL);
+    }
+
     // Another user's game is never ended (a holder of another user can only
     // be made by root).
     if (geteuid() == 0) {
@@ -473,13 +534,20 @@ TEST(JournalTerminal, TheReplaysKeysSteerIt) {
         EXPECT_TRUE(p.wait_for(asked(1)));
         p.send(key::ENTER);
         EXPECT_TRUE(p.wait_for(asked(2)));
-        // Paused, even with no pause before each input, one step at a time.
+        // Paused, even with no pause before each input, one step at a time;
+        // the last row says so meanwhile.
+        const std::string paused = "Пауза. Пробел — дальше, Enter — следующий ввод, q — конец.";
         p.send(" ++++++++++++++++++");
+        EXPECT_TRUE(p.expect_text(25, 1, paused));
         p.send(key::RIGHT);
         EXPECT_TRUE(p.wait_for(asked(3)));
         EXPECT_TRUE(short_of_end(p));
+        EXPECT_TRUE(p.expect_text(25, 1, paused));
         // The pause doubled back to its longest: going on, it waits again.
         p.send("------------------ ");
+        EXPECT_TRUE(p.wait_until([&] {
+            return p.took_typed() && p.game_screen_text().find("Пауза") == std::string::npos;
+        }));
         p.send(key::RIGHT);
         EXPECT_TRUE(p.wait_for(asked(4)));
         EXPECT_TRUE(short_of_end(p));
@@ -510,4 +578,71 @@ TEST(JournalTerminal, TheReplaysKeysSteerIt) {
         EXPECT_EQ(p.unread_input(), "");
     }
     EXPECT_EQ(read_file(f), journal);  // a replay only reads
+}
+
+// Two take-overs of one frozen game at once: one wins and plays on; the
+// other names the winner, which holds the journal now, not the game that
+// was ended.
+TEST(JournalTerminal, TheLoserOfTwoTakeOversNamesTheWinner) {
+    signal(SIGPIPE, SIG_IGN);
+    TempDir dir;
+    const std::string f = dir.file("j");
+    ASSERT_EQ(
+        run_binary({"--record", f, "--plain", "--seed", std::to_string(SEED), "no"}, "1").status,
+        0);
+    Holder old;
+    hold(&old, f, {SIGHUP}, static_cast<uid_t>(-1));  // ends by SIGTERM, a second on
+    struct Taker {
+        pid_t pid = -1;
+        int in = -1;
+        std::string err;
+    };
+    Taker takers[2];
+    for (int k = 0; k < 2; ++k) {
+        Taker& t = takers[k];
+        t.err = dir.file("err" + std::to_string(k));
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        t.pid = fork();
+        if (t.pid == 0) {
+            dup2(p[0], 0);
+            close(p[1]);
+            if (k == 1) close(takers[0].in);
+            const int null = open("/dev/null", O_WRONLY);
+            const int err = open(t.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(null, 1);
+            dup2(err, 2);
+            exec_binary({"--resume", f, "--plain", "--take-over"});
+        }
+        close(p[0]);
+        t.in = p[1];  // held open: the winner waits for its input
+    }
+    EXPECT_EQ(ended_with(&old), 128 + SIGTERM);
+    // The loser gives up within the take-over's five seconds.
+    int loser = -1;
+    for (int ms = 0; ms < Pty::limit_ms(10000) && loser < 0; ms += 10) {
+        for (int k = 0; k < 2; ++k) {
+            int st = 0;
+            if (waitpid(takers[k].pid, &st, WNOHANG) == takers[k].pid) {
+                EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
+                loser = k;
+            }
+        }
+        usleep(10000);
+    }
+    ASSERT_GE(loser, 0);
+    const Taker& winner = takers[1 - loser];
+    EXPECT_EQ(kill(winner.pid, 0), 0);
+    const std::string said = read_file(takers[loser].err);
+    EXPECT_EQ(said.rfind("korolevstvo: " + f +
+                             ": журнал уже перехватила другая запущенная игра (процесс " +
+                             std::to_string(winner.pid) + ", запущенный ",
+                         0),
+              0u)
+        << said;
+    close(winner.in);
+    int st = 0;
+    waitpid(winner.pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    close(takers[loser].in);
 }

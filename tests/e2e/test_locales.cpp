@@ -372,6 +372,48 @@ TEST_F(LegacyCharset, SystemErrorsAreToldInTheLocalesLanguage) {
     }
 }
 
+// The plain console on a terminal in such a locale writes the terminal's
+// set, frames as that set has them, and reads the letters typed in it; into
+// a pipe it writes UTF-8 still.
+TEST_F(LegacyCharset, ThePlainConsoleOnATerminalWritesAndReadsItsSet) {
+    for (const Charset& cs : CHARSETS) {
+        SCOPED_TRACE(cs.name);
+        std::string why;
+        const PtyOptions o = options_for(cs.name, &why);
+        if (!why.empty()) GTEST_SKIP() << why;
+        Pty p({"--plain", "--seed", "41", "no"}, 80, 25, o);
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        for (const char* item : {"1. Новая Игра.", "2. Помощь.", "3. Выход."})
+            EXPECT_TRUE(written(p, item, cs.name));
+        p.send("1");
+        ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+        EXPECT_TRUE(written(p, literal_rows(cs.year_one, 4, 4)[0], cs.name));
+        p.send("n");
+        p.send("y");
+        ASSERT_TRUE(p.wait_for("Укажите расход зерна на еду: "));
+        const std::size_t mark = p.output().size();
+        p.send("бё");
+        EXPECT_TRUE(p.wait_for("Укажите расход зерна на еду: бё"));
+        EXPECT_TRUE(written(p, "бё", cs.name, mark));
+        p.send(key::BACKSPACE);
+        p.send(key::BACKSPACE);
+        p.send("600\r");
+        EXPECT_TRUE(p.wait_for("Укажите расход зерна на еду: 600"));
+        p.send("100\r");
+        EXPECT_TRUE(p.wait_for("Оставшийся запас в амбарах: 300 тонн."));
+        for (const char* utf8 : {"Новая", "Состояние", "Укажите"})
+            EXPECT_EQ(p.output().find(utf8), std::string::npos) << utf8;
+        p.send(key::CTRL_C);
+        const PtyExit e = p.wait_exit();
+        ASSERT_TRUE(e.exited);
+        EXPECT_EQ(e.code, 130);
+
+        std::vector<std::string> env = o.env;
+        const BinaryRun piped = run_binary({"--plain", "--seed", "41", "no"}, "3", env);
+        EXPECT_NE(piped.out.find("1. Новая Игра."), std::string::npos) << piped.out;
+    }
+}
+
 // The chronicle on a terminal is in the terminal's character set, as the
 // game is; into a pipe it stays UTF-8 (the unit tests' kept chronicles).
 TEST_F(LegacyCharset, TheChronicleIsInTheLocalesCharset) {

@@ -269,6 +269,59 @@ TEST(NumberLine, EditedTheSameWayInBothConsoles) {
     }
 }
 
+// The plain console's echo on a terminal shows what the game takes: a wide
+// character is taken back by both its columns, and Backspace goes back over
+// the right margin to the row above.
+TEST(NumberLine, ThePlainEchoShowsWhatTheGameTakes) {
+    const std::string prompt = "Укажите расход зерна на еду: ";
+    const std::vector<Step> way = {{"1", "Желаете торговать на бирже (y/n)? "},
+                                   {"n", "Желаете сами распределить расход зерна (y/n): "},
+                                   {"y", "Укажите расход зерна на еду: "}};
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string row, next_row;  // the prompt's row and the one under it, as shown
+    };
+    const std::string digits = "123456789012345678901234567890123456789012345678901234567890";
+    const Case cases[] = {
+        {"wide characters",
+         "5абв中文\x7f\x7f\x7f\x7f\x7f"
+         "700",
+         prompt + "5700", ""},
+        {"a wide character at the margin",
+         std::string(50, '1') + "中\x7f"
+                                "2",
+         prompt + std::string(50, '1') + "2", ""},
+        {"across the right margin", digits + std::string(15, '\x7f'), prompt + digits.substr(0, 45),
+         ""},
+        {"back to the margin and on",
+         digits + std::string(9, '\x7f') +
+             "x\x7f"
+             "ab",
+         prompt + digits.substr(0, 51), "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pty p({"--plain", "--seed", "41", "no"}, 80, 25);
+        ASSERT_TRUE(p.wait_for("3. Выход."));
+        ASSERT_TRUE(walk(p, way));
+        p.send(c.typed);
+        // The prompt's row and the one under it.
+        const auto rows = [&] {
+            for (int r = 1; r <= p.rows(); ++r)
+                if (p.terminal_row(r).starts_with("Укажите расход зерна на еду:"))
+                    return p.terminal_row(r) + "\n" + (r < p.rows() ? p.terminal_row(r + 1) : "");
+            return std::string();
+        };
+        const std::string want = c.row + "\n" + c.next_row;
+        EXPECT_TRUE(p.wait_until([&] { return p.took_typed() && rows() == want; }))
+            << rows() << "\n"
+            << p.screen_text();
+        p.send(key::CTRL_C);
+        EXPECT_TRUE(p.wait_exit().exited);
+    }
+}
+
 // The plain console ends its last line, so the shell's prompt starts a line of
 // its own: at Ctrl-C and at the menu's exit (the end of input is a fault test's).
 TEST(PlainOnATerminal, TheLastLineIsEnded) {

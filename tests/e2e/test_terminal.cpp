@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +87,46 @@ TEST(TerminalScreen, LightGreyOnBlackFillsTheGameScreen) {
     Pty p(NO_TITLE, 100, 30);
     ASSERT_TRUE(menu_shown(p));
     EXPECT_TRUE(p.expect_colours(light_grey));
+}
+
+// NO_COLOR set and not empty: the terminal's own colours, no colour and no
+// background set anywhere (no SGR 30-49 in the bytes), the game's bold kept;
+// set but empty, it counts as not set.
+TEST(TerminalScreen, NoColorLeavesTheTerminalsOwnColours) {
+    // An SGR sequence that sets a colour: a parameter from 30 to 49, or 38/48 with more.
+    const auto sets_colour = [](const std::string& out) {
+        for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+             at = out.find("\x1b[", at + 2)) {
+            std::size_t end = at + 2;
+            while (end < out.size() &&
+                   (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
+                ++end;
+            if (end >= out.size() || out[end] != 'm') continue;
+            std::string params = out.substr(at + 2, end - at - 2);
+            for (std::size_t p = 0; p <= params.size();) {
+                const std::size_t semi = std::min(params.find(';', p), params.size());
+                const int n = semi > p ? std::stoi(params.substr(p, semi - p)) : 0;
+                if (n >= 30 && n <= 49) return true;
+                p = semi + 1;
+            }
+        }
+        return false;
+    };
+    for (const std::string value : {"1", ""}) {
+        SCOPED_TRACE("NO_COLOR=" + value);
+        PtyOptions o;
+        o.env = {"NO_COLOR=" + value};
+        Pty p({"--seed", "41", "no"}, 80, 25, o);
+        ASSERT_TRUE(menu_shown(p));
+        p.send("1");
+        ASSERT_TRUE(p.wait_for("Желаете торговать на бирже (y/n)? "));
+        EXPECT_EQ(sets_colour(p.output()), value.empty());
+        // The terminal's default colours, on text and blank alike.
+        for (const TermCell& cell : {p.game_cell(1, 1), p.game_cell(25, 80)}) {
+            EXPECT_EQ(cell.fg.index == -1 && !cell.fg.direct, !value.empty());
+            EXPECT_EQ(cell.bg.index == -1 && !cell.bg.direct, !value.empty());
+        }
+    }
 }
 
 TEST(TerminalScreen, ExitItemLeavesTheTerminalAsFound) {
