@@ -140,10 +140,11 @@ class Quiet(serve.PageHandler):
         super().end_headers()
 
 
-def browser(work, site_data=True):
+def browser(work, site_data=True, font=None):
     """Debian's Chromium, headless, with a fresh profile in work/profile and
     its downloads in work/downloads; without site_data, cookies and site
-    storage blocked, as a player may set the browser."""
+    storage blocked, as a player may set the browser; with font, the
+    player's font size and the least one the browser shows, in px."""
     downloads = os.path.join(work, "downloads")
     os.makedirs(downloads, exist_ok=True)
     o = webdriver.ChromeOptions()
@@ -159,6 +160,9 @@ def browser(work, site_data=True):
     prefs = {"download.default_directory": downloads, "download.prompt_for_download": False}
     if not site_data:
         prefs["profile.default_content_setting_values.cookies"] = 2
+    if font:
+        prefs["webkit.webprefs.default_font_size"] = font
+        prefs["webkit.webprefs.minimum_font_size"] = font
     o.add_experimental_option("prefs", prefs)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
@@ -1015,6 +1019,27 @@ def case_box(run):
         x, y, w, h = b["box"]
         check(abs(x - (b["view"][0] - w) / 2) < 1 and x >= 0 and y >= 0,
               "at %dx%d the box stands at %s, %s" % (size + (x, y)))
+
+    # A player's font of 24 px: the bar grows with it, whole in the window,
+    # and the screen stands above it.
+    big = browser(os.path.join(run.work, "big"), font=24)
+    try:
+        big.get(run.site.base + "?seed=1000&no")
+        wait_for("the menu in a large font", lambda: big.execute_script(READ_SCREEN)["waiting"])
+        time.sleep(0.2)
+        t = big.execute_script(TARGETS)
+        b = big.execute_script(READ_BOX)
+        w, h = t["view"]
+        _, bx, by, bw, bh = t["bar"]
+        check(by >= 0 and by + bh <= h + 0.5 and b["box"][1] + b["box"][3] <= by + 0.5,
+              "in a font of 24 px the bar stands at %s, the screen at %s, in a view of %dx%d"
+              % (t["bar"][1:], b["box"], w, h))
+        clipped = big.execute_script(
+            "return [document.getElementById('bar'), ...document.querySelectorAll('#bar button, #bar .button')]"
+            ".filter((el) => el.scrollHeight > el.clientHeight + 1).map((el) => el.id || el.textContent)")
+        check(not clipped, "in a font of 24 px the bar clips %s" % clipped)
+    finally:
+        big.quit()
 
 
 # What the keyboard has: the focused element's id, or the tag of one without.
