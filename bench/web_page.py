@@ -3,12 +3,14 @@
 server (the browser tests' server and browser):
 
   - the page's files compressed with gzip, in all;
-  - from the page's load to the main menu drawn, against the floor page
-    (bench/web_floor.html: the same 25 rows, static) in the same run;
+  - from the page's load to the main menu laid out and painted, against the
+    floor page (bench/web_floor.html: the same 25 rows, static) in the same
+    run, on a first visit and on a return visit;
   - from a key event to the screen updated, over a scripted reign;
   - the title's slide and typing against the sum of its pauses.
 
-    web_page.py --site DIR [--runs N] [--picture FILE [--phone portrait|landscape]]
+    web_page.py --site DIR [--runs N] [--only size|load|keys|title]
+                [--picture FILE [--phone portrait|landscape]]
 
 With --picture it writes the page's screenshot (the exchange of the first
 year) to FILE instead; with --phone, as a phone's touch screen shows it.
@@ -32,13 +34,21 @@ import page_test  # noqa: E402  (the tests' server and browser)
 
 from selenium.webdriver.common.by import By  # noqa: E402
 
-# The first frame in which the main menu stands in the page's <pre>, in
-# milliseconds from the start of the navigation; the same for both pages.
+# The main menu laid out and painted, in milliseconds from the start of the
+# navigation; the same for both pages. A frame begun with the menu in the
+# page's <pre>, shown, lays it out and paints it before any task that was
+# posted meanwhile runs: the time is taken in such a task, so that a layout
+# pushed out of the animation frame is counted too.
 MENU_FRAME = """
 window.menuFrameAt = null;
 (function look() {
   const s = document.getElementById("screen");
-  if (s && s.textContent.includes("3. Выход.")) { window.menuFrameAt = performance.now(); return; }
+  if (s && s.textContent.includes("3. Выход.") && s.checkVisibility()) {
+    const c = new MessageChannel();
+    c.port1.onmessage = () => { window.menuFrameAt = performance.now(); };
+    c.port2.postMessage(null);
+    return;
+  }
   requestAnimationFrame(look);
 })();
 """
@@ -95,14 +105,15 @@ def size(site):
     print("  in all: %.1f KB gzipped (at most 150 KB)" % (total / 1024))
 
 
-def clear_storage(d, base):
-    """The reign the page keeps, so that each load starts a new one."""
-    d.execute_cdp_cmd("Storage.clearDataForOrigin",
-                      {"origin": base.rstrip("/"), "storageTypes": "local_storage"})
+def clear_storage(d, base, first_visit=False):
+    """The reign the page keeps, so that each load starts a new one; for a
+    first visit also the service worker and the files it keeps."""
+    kinds = "local_storage,service_workers,cache_storage" if first_visit else "local_storage"
+    d.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": base.rstrip("/"), "storageTypes": kinds})
 
 
 def load(site, runs):
-    print("== from the load to the main menu drawn, against the floor page ==")
+    print("== from the load to the main menu painted, against the floor page ==")
     root = tempfile.mkdtemp(prefix="korolevstvo-bench-site-")
     try:
         shutil.copytree(site, root, dirs_exist_ok=True)
@@ -110,24 +121,25 @@ def load(site, runs):
         with browsing(root) as (server, d):
             d.execute_cdp_cmd("Network.enable", {})
             d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MENU_FRAME})
-            # A first visit (the cache off), then a visit again (the files and
-            # the compiled game in the browser's cache).
-            for cache_off, visit in [(True, "the cache off"), (False, "the cache on")]:
-                d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": cache_off})
+            # A first visit (the browser's cache off, no service worker), then
+            # a return visit (the files in the browser's cache and the service
+            # worker's, as the first round of loads left them).
+            for first, visit in [(True, "a first visit"), (False, "a return visit")]:
+                d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": first})
                 times = {"page": [], "floor": []}
                 for k in range(runs + 1):
                     for name, address in [("page", "?seed=1&no"), ("floor", "floor.html")]:
                         d.get("about:blank")
-                        clear_storage(d, server.base)
+                        clear_storage(d, server.base, first)
                         d.get(server.base + address)
                         t = page_test.wait_for("the menu", lambda: d.execute_script("return window.menuFrameAt"))
                         if k > 0:  # the first round warms the browser up
                             times[name].append(t)
                 page, floor = statistics.median(times["page"]), statistics.median(times["floor"])
                 print("  %s: the page median %.1f ms (%.1f to %.1f), the floor %.1f ms (%.1f to %.1f), "
-                      "ratio %.2f (at most 2)"
+                      "ratio %.2f (at most %s)"
                       % (visit, page, min(times["page"]), max(times["page"]), floor,
-                         min(times["floor"]), max(times["floor"]), page / floor))
+                         min(times["floor"]), max(times["floor"]), page / floor, "2" if first else "1.5"))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
@@ -221,16 +233,22 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", required=True)
     ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--only", choices=["size", "load", "keys", "title"])
     ap.add_argument("--picture")
     ap.add_argument("--phone", choices=sorted(PHONES))
     opts = ap.parse_args()
     if opts.picture:
         picture(opts.site, opts.picture, opts.phone)
         return 0
-    size(opts.site)
-    load(opts.site, opts.runs)
-    keys(opts.site, str(ROOT / "tests" / "transcripts"))
-    title(opts.site, 5)
+    parts = {
+        "size": lambda: size(opts.site),
+        "load": lambda: load(opts.site, opts.runs),
+        "keys": lambda: keys(opts.site, str(ROOT / "tests" / "transcripts")),
+        "title": lambda: title(opts.site, 5),
+    }
+    for name, part in parts.items():
+        if opts.only in (None, name):
+            part()
     return 0
 
 

@@ -147,13 +147,38 @@ function newGame() {
     return button("Новая партия", () => location.reload());
 }
 
-// The game's module (korolevstvo.js, loaded before the page's modules, and
-// its .wasm), fetched and compiled at once; its main is run by runGame.
-export function loadGame(page, failed) {
+// The game's code, fetched and compiled off the page's own thread while the
+// page sets itself up: started by compileGame as early as the page's script
+// runs. A server that does not send it as application/wasm is read whole and
+// compiled then.
+const WASM = "korolevstvo.wasm";
+
+export function compileGame() {
+    const whole = () => fetch(WASM, {credentials: "same-origin"})
+                            .then((r) => {
+                                if (!r.ok) throw new Error(WASM + ": " + r.status);
+                                return r.arrayBuffer();
+                            })
+                            .then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly !== "object") return Promise.reject(new Error("WebAssembly"));
+    if (!WebAssembly.compileStreaming) return whole();
+    return WebAssembly.compileStreaming(fetch(WASM, {credentials: "same-origin"})).catch(whole);
+}
+
+// The game's module (korolevstvo.js, loaded before the page's modules) on the
+// code compileGame gave; its main is run by runGame.
+export function loadGame(page, compiled, failed) {
     return globalThis.createKorolevstvo({
         page: page,
         noInitialRun: true,
         onAbort: (what) => failed(String(what)),
+        instantiateWasm(imports, done) {
+            compiled.then((code) => WebAssembly.instantiate(code, imports))
+                .then(
+                    (instance) => done(instance),
+                    (e) => failed(String(e && e.message ? e.message : e)));
+            return {};
+        },
     });
 }
 

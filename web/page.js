@@ -5,7 +5,7 @@
 
 import {setUpAnnals} from "./annals.js";
 import {setUpBar} from "./bar.js";
-import {loadGame, makeBridge, runGame} from "./bridge.js";
+import {compileGame, loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
 import {setUpKeyboard, showWaiting} from "./keyboard.js";
 import {linkCode, TOO_LARGE, unpack, withoutFragment} from "./link.js";
@@ -15,6 +15,11 @@ import {keepOffline} from "./offline.js";
 import {setUpReign} from "./reign.js";
 import {Screen} from "./screen.js";
 import {askLock, droppedFile, forgetDropped, hasDropped, Journal, openStorage} from "./storage.js";
+
+// The game's code first: it compiles while the page sets itself up. From the
+// disk the browser lets no page fetch it.
+const fromDisk = location.protocol === "file:";
+const compiled = fromDisk ? null : compileGame();
 
 const $ = (id) => document.getElementById(id);
 const pre = $("screen");
@@ -157,11 +162,10 @@ askLock(journal.holding === "asked" ? navigator.locks : null, (state) => {
     input.deliver();
 });
 
-// From the disk the browser lets no page fetch its .wasm.
-if (location.protocol === "file:") {
+if (fromDisk) {
     failed("страницу нужно открывать с веб-сервера (sh scripts/web), а не из файла.");
 } else {
-    const game = loadGame(makeBridge(run), failed);
+    const game = loadGame(makeBridge(run), compiled, failed);
     start(game).catch((e) => failed(String(e && e.message ? e.message : e)));
     keepOffline();
 }
