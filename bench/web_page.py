@@ -9,10 +9,11 @@ server (the browser tests' server and browser):
   - from a key event to the screen updated, over a scripted reign;
   - the title's slide and typing against the sum of its pauses.
 
-    web_page.py --site DIR [--runs N] [--only size|load|keys|title] [--picture FILE]
+    web_page.py --site DIR [--runs N] [--only size|load|keys|title]
+                [--picture FILE [--phone portrait|landscape]]
 
 With --picture it writes the page's screenshot (the exchange of the first
-year) to FILE instead.
+year) to FILE instead; with --phone, as a phone's touch screen shows it.
 """
 
 import argparse
@@ -203,9 +204,19 @@ def title(site, runs):
         print("  median %.1f ms of %d runs: ratio %.3f (at most 1.03)" % (m, runs, m / pauses))
 
 
-def picture(site, path):
+# A phone's screen, upright or turned, for --phone.
+PHONES = {"portrait": (390, 844), "landscape": (844, 390)}
+
+
+def picture(site, path, phone=None):
     with browsing(site) as (server, d):
-        d.set_window_size(900, 560)
+        if phone:
+            w, h = PHONES[phone]
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                              {"width": w, "height": h, "deviceScaleFactor": 3, "mobile": True})
+            d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        else:
+            d.set_window_size(900, 560)
         d.get(server.base + "?seed=1000&no")
         run = page_test.Run.on(d, server)
         for k, inputs in [("1", 0), ("y", 1)]:
@@ -224,9 +235,10 @@ def main():
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--only", choices=["size", "load", "keys", "title"])
     ap.add_argument("--picture")
+    ap.add_argument("--phone", choices=sorted(PHONES))
     opts = ap.parse_args()
     if opts.picture:
-        picture(opts.site, opts.picture)
+        picture(opts.site, opts.picture, opts.phone)
         return 0
     parts = {
         "size": lambda: size(opts.site),

@@ -19,10 +19,9 @@ set -eu
 # C.UTF-8 locale.
 setup_play="build-essential cmake libncurses-dev"
 
-# The browser edition: Debian's emscripten (with its clang, binaryen and node),
-# esbuild, which bundles the page's modules, and make for its build; Debian's
-# python serves the page.
-setup_web="make cmake emscripten esbuild python3"
+# The browser edition: Debian's emscripten (with its clang, binaryen and node)
+# and make for its build; Debian's python serves the page.
+setup_web="make cmake emscripten python3"
 
 # googletest for the tests; clang-format and shellcheck, which hold the C++
 # files and the scripts to the house style; libvterm, the terminal emulator that the
@@ -39,15 +38,18 @@ setup_web="make cmake emscripten esbuild python3"
 # Benchmark, so that the clang build compiles the benchmarks too; the browser
 # edition's build and Debian's Chromium with its WebDriver and Selenium, which
 # the browser tests drive the page through, and DejaVu Sans Mono, a font of the
-# page's stack, since a minimal Debian has no font at all; npm, which
-# installs the page's test tools (the linter of its script, axe-core) from the
-# lockfile in tests/web/tools, unless node came with an npm of its own.
+# page's stack, since a minimal Debian has no font at all; Firefox, which the
+# browser tests drive through WebDriver BiDi (python3-websocket), Debian having
+# no geckodriver; npm, which installs the page's test tools (the linter of its
+# script, axe-core) from the lockfile in tests/web/tools, unless node came with
+# an npm of its own.
 setup_npm="npm"
 if command -v npm >/dev/null 2>&1; then setup_npm=""; fi
 setup_test="$setup_play pkg-config googletest libgtest-dev clang-format shellcheck libvterm-dev \
 clang libclang-rt-14-dev locales file dpkg-dev debhelper fakeroot lintian man-db mandoc \
 desktop-file-utils librsvg2-bin autopkgtest devscripts xterm xvfb x11-utils xdotool libbenchmark-dev \
-$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core $setup_npm"
+$setup_web chromium chromium-driver python3-selenium fonts-dejavu-core firefox-esr python3-websocket \
+$setup_npm"
 
 # Google Benchmark and libvterm for the benchmarks; the browser edition's
 # build, Chromium and a font for the page's.

@@ -56,7 +56,6 @@ async function share(run) {
     }
     link.value = location.origin + location.pathname + LINK_PREFIX + code;
     link.hidden = false;
-    link.select();
     if (navigator.clipboard) navigator.clipboard.writeText(link.value).catch(() => {});
 }
 
@@ -69,8 +68,13 @@ export function setUpBar(run) {
         // The browser has the file once the click is handled: the journal's
         // copy is not kept for the page's life.
         setTimeout(() => URL.revokeObjectURL(a.href), DOWNLOAD_KEPT_MS);
+        run.backToGame();
     });
-    $("file").addEventListener("change", (e) => replayFile(run, e.target.files[0]));
+    $("file").addEventListener("change", (e) => {
+        run.backToGame();
+        replayFile(run, e.target.files[0]);
+    });
+    $("file").addEventListener("cancel", () => run.backToGame());
     document.addEventListener("dragover", (e) => {
         e.preventDefault();
         document.body.classList.add("dropping");
@@ -81,10 +85,11 @@ export function setUpBar(run) {
         document.body.classList.remove("dropping");
         replayFile(run, e.dataTransfer.files[0]);
     });
-    $("share").addEventListener("click", () => share(run));
+    // The link stands in the bar, copied where the browser lets the page.
+    $("share").addEventListener("click", () => share(run).finally(() => run.backToGame()));
     $("new").addEventListener("click", () => {
         // The reign played so far stays in «Летопись».
-        if (!run.keepForNew()) return;
+        if (!run.keepForNew()) return run.backToGame();
         run.journal.forget();
         run.leaveReplay();
     });

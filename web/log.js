@@ -35,6 +35,17 @@ export function intoBlocks(lastSize, lastEndsLine, text) {
     return {last: text.slice(0, nl + 1), next: text.slice(nl + 1)};
 }
 
+// The title's blocks and the tables' frames: nothing a screen reader should read.
+const DRAWING = /([\u2500-\u259f]+)/;
+
+// The text cut into [part, drawn] pieces, drawn where the part is drawing
+// characters alone.
+export function logParts(text) {
+    return text.split(DRAWING)
+        .filter((part) => part !== "")
+        .map((part) => [part, DRAWING.test(part)]);
+}
+
 export class PlainLog {
     // el: the log's element; scroller: the element that scrolls it; frame:
     // how a frame is waited for (requestAnimationFrame).
@@ -120,8 +131,18 @@ export class PlainLog {
     }
 
     // New text as a node of its own: a screen reader reads it as an addition.
+    // The drawing characters are shown but kept out of what is read.
     append(block, text) {
-        block.node.appendChild(document.createTextNode(text));
+        for (const [part, drawn] of logParts(text)) {
+            if (drawn) {
+                const span = document.createElement("span");
+                span.setAttribute("aria-hidden", "true");
+                span.textContent = part;
+                block.node.appendChild(span);
+            } else {
+                block.node.appendChild(document.createTextNode(part));
+            }
+        }
         block.size += text.length;
         block.endsLine = text.endsWith("\n");
         this.size += text.length;

@@ -6,8 +6,11 @@
 export function keepOffline() {
     try {
         if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-        const register = () =>
-            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        // A registration already made is asked for a new build at once: the
+        // browser's own check after a load may come late, or not at all.
+        const register = () => navigator.serviceWorker.register("service-worker.js")
+                                   .then((registration) => registration.update())
+                                   .catch(() => {});
         if (document.readyState === "complete")
             register();
         else

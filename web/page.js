@@ -7,7 +7,7 @@ import {setUpAnnals} from "./annals.js";
 import {setUpBar} from "./bar.js";
 import {compileGame, loadGame, makeBridge, runGame} from "./bridge.js";
 import {Input} from "./input.js";
-import {composing, plainKeyOf, sequenceOf, typedKeys} from "./keys.js";
+import {setUpKeyboard, showWaiting} from "./keyboard.js";
 import {linkCode, TOO_LARGE, unpack, withoutFragment} from "./link.js";
 import {PlainLog} from "./log.js";
 import {Notices} from "./notice.js";
@@ -23,8 +23,6 @@ const compiled = fromDisk ? null : compileGame();
 
 const $ = (id) => document.getElementById(id);
 const pre = $("screen");
-const keys = $("keys");
-const line = $("line");
 const encoder = new TextEncoder();
 
 const screen = new Screen(pre, $("game"), $("notice"));
@@ -44,6 +42,7 @@ const run = {
         () => journal.mayTakeInput(),
         (kind) => {
             pre.dataset.waiting = kind;
+            showWaiting(kind);
             if (kind === "line")
                 $("line-label").textContent = "Введите число и нажмите Enter:";
             else if (kind === "key")
@@ -73,7 +72,7 @@ const run = {
         $("game").hidden = on;
         $("plain").hidden = !on;
         // The focus after the first frame: it costs the browser a look at the page.
-        requestAnimationFrame(() => setTimeout(() => (on ? line.focus() : focusKeys())));
+        requestAnimationFrame(() => setTimeout(() => run.backToGame()));
     },
     // The journal the browser holds, as the game is to take it up.
     readStored() {
@@ -94,69 +93,15 @@ const run = {
 };
 const {input} = run;
 
-// ---- The keyboard's ways in ----
-
-function focusKeys() {
-    keys.focus({preventScroll: true});
-}
-
-keys.addEventListener("keydown", (e) => {
-    if (composing(e)) return;
-    const seq = sequenceOf(e);
-    if (seq === null) return;
-    e.preventDefault();
-    input.send(seq);
-});
-keys.addEventListener("input", () => {
-    for (const k of typedKeys(keys.value)) input.send(k);
-    keys.value = "";
-});
-$("game").addEventListener("click", focusKeys);
-// A key pressed while nothing has the focus, or a button of the bar after a
-// click, is the game's too; only Enter, Space and Tab stay the button's.
-document.addEventListener("keydown", (e) => {
-    if (run.plain.on || $("game").hidden || !$("annals").hidden) return;
-    const onButton = e.target.tagName === "BUTTON" && !["Enter", " ", "Tab"].includes(e.key);
-    if (e.target !== document.body && !onButton) return;
-    const seq = sequenceOf(e);
-    if (seq === null) return;
-    e.preventDefault();
-    focusKeys();
-    input.send(seq);
-});
-
-// The plain console's input line: a key at once when the game waits for a
-// key, a whole line ended by Enter when it waits for a number.
-line.addEventListener("keydown", (e) => {
-    if (composing(e)) return;
-    if (input.waitingFor === "line") {
-        if (e.key === "Enter") {
-            e.preventDefault();
-            const typed = line.value;
-            line.value = "";
-            for (const ch of typed + "\n") input.send(ch);
-        }
-        return;
-    }
-    const seq = plainKeyOf(e);
-    if (seq === null) return;
-    e.preventDefault();
-    input.send(seq);
-});
-line.addEventListener("input", () => {
-    if (input.waitingFor === "line") {
-        run.typing.line(line.value);
-        return;
-    }
-    for (const ch of line.value) input.send(ch);
-    line.value = "";
-});
-
+setUpKeyboard(run);
 setUpBar(run);
 setUpReign(run);
-run.giveBack = () => (run.plain.on ? line.focus() : focusKeys());
+run.giveBack = run.backToGame;
 setUpAnnals(run);
 window.addEventListener("resize", () => screen.fit());
+// The bar as tall as its text makes it (a player's larger font): the screen
+// gives it the room.
+new ResizeObserver((seen) => screen.barSeen(seen[0].borderBoxSize[0].blockSize)).observe($("bar"));
 
 // ---- The start ----
 

@@ -119,6 +119,8 @@ export function setUpReign(run) {
             if (notices.text().includes(ELSEWHERE)) notices.hide();
             $("game").hidden = run.plain.on;
             $("plain").hidden = !run.plain.on;
+            // The screen fitted to the room it has again, the notice gone.
+            run.screen.fit();
         });
     };
     run.lockAnswered = (state) => {

@@ -36,12 +36,27 @@ export function cellText(ch) {
     return ESCAPES[s] || s;
 }
 
-// The title's block characters are drawn as the span's background, so that
-// they fill their cells whatever the font's glyphs; the text is still theirs.
-const BLOCKS = {
-    0x2588: "bf",
-    0x2580: "bu",
-    0x2584: "bl"
+// The title's blocks and the tables' frames are drawn as their spans'
+// backgrounds (page.css), so that they fill their cells and meet whatever the
+// font's glyphs; the text is still theirs. Those drawn alike in every cell
+// across may share a span with their neighbours; the others stand alone.
+const DRAWN = {
+    0x2588: ["bf", true],    // █
+    0x2580: ["bu", true],    // ▀
+    0x2584: ["bl", true],    // ▄
+    0x2500: ["fh", true],    // ─
+    0x2502: ["fv", false],   // │
+    0x2550: ["f2h", true],   // ═
+    0x2551: ["f2v", false],  // ║
+    0x2554: ["fdr", false],  // ╔
+    0x2557: ["fdl", false],  // ╗
+    0x255a: ["fur", false],  // ╚
+    0x255d: ["ful", false],  // ╝
+    0x2560: ["fvr", false],  // ╠
+    0x2563: ["fvl", false],  // ╣
+    0x2564: ["fhd", false],  // ╤
+    0x2567: ["fhu", false],  // ╧
+    0x256a: ["fhv", false],  // ╪
 };
 
 // A row of cells (the character in the low 24 bits, the colour above) as
@@ -65,9 +80,16 @@ export function rowHtml(cells, r, cursorCol) {
         const v = cells[base + c];
         const ch = v & 0xffffff;
         if (ch !== 0x20 || c === cursorCol) colour = (v >>> 24) & 15;
-        const block = BLOCKS[ch];
+        const drawn = DRAWN[ch];
         let cls = colour === 7 ? "" : "c" + colour;
-        if (block) cls = (cls ? cls + " " : "") + block;
+        if (drawn) cls = (cls ? cls + " " : "") + drawn[0];
+        if (drawn && !drawn[1]) {
+            flush();
+            runClass = "";
+            const mark = c === cursorCol ? " cursor" : "";
+            html += "<span class=\"" + cls + mark + "\">" + cellText(ch) + "</span>";
+            continue;
+        }
         if (c === cursorCol) {
             flush();
             html +=
@@ -121,9 +143,8 @@ export class Screen {
     showText(t) {
         this.box.hidden = false;
         this.pre.textContent = t;
-        this.pre.style.fontSize = "";
-        this.pre.style.lineHeight = "";
-        this.box.style.alignItems = "flex-start";
+        const props = ["font-size", "line-height", "letter-spacing", "width", "height", "margin"];
+        for (const p of props) this.pre.style.removeProperty(p);
     }
 
     // The font measured on a canvas, so that no layout is forced.
@@ -146,13 +167,68 @@ export class Screen {
         return {advance: box.width / 1000 || 0.6, high: box.height / 100 || 1.2};
     }
 
-    // The room the screen has: the window less the bar's height (its own,
-    // from the style sheet), or the box as laid out under a notice.
+    // A row of letters laid out as the screen's are, out of sight: the
+    // browser's own measure of a cell once it has laid the page out. Where
+    // it differs from the canvas's (Firefox lays letters out in steps of
+    // 1/60 px), the spacing is mended then, with no layout forced.
+    measure() {
+        if (!this.ruler) {
+            this.ruler = document.createElement("span");
+            this.ruler.className = "ruler";
+            this.ruler.setAttribute("aria-hidden", "true");
+            this.ruler.textContent = "M".repeat(COLS);
+            this.box.appendChild(this.ruler);
+            new ResizeObserver((seen) => this.measured(seen[0].contentRect.width))
+                .observe(this.ruler);
+        }
+        this.ruler.style.fontSize = this.pre.style.fontSize;
+        this.ruler.style.letterSpacing = this.pre.style.letterSpacing;
+    }
+
+    measured(width) {
+        const off = this.cell - width / COLS;
+        if (!this.cell || Math.abs(off) < 0.002 || this.corrections >= 3) return;
+        ++this.corrections;
+        const spacing = parseFloat(this.pre.style.letterSpacing) + off + "px";
+        this.pre.style.letterSpacing = spacing;
+        this.ruler.style.letterSpacing = spacing;
+    }
+
+    // A letter's advance at a font size, measured over a row of them.
+    advanceAt(size) {
+        this.probe.font = size + "px " + getComputedStyle(this.pre).fontFamily;
+        return this.probe.measureText("M".repeat(COLS)).width / COLS;
+    }
+
+    // The room the screen has: the window less the bar (its height from the
+    // style sheet until it has been laid out) and, on a touch screen, the
+    // touch keys beside it in landscape; in portrait it takes the width, and
+    // the keys and the bar stand under it. Under a notice, the box as laid out.
     room() {
         if (!this.notice.hidden) return this.box.getBoundingClientRect();
-        const bar =
-            parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--bar")) || 0;
-        return {width: window.innerWidth, height: window.innerHeight - bar};
+        const root = getComputedStyle(document.documentElement);
+        const rem = parseFloat(root.fontSize) || 16;
+        const bar = this.bar === undefined ? this.assumedBar() : this.bar;
+        const width = window.innerWidth;
+        const height = window.innerHeight;
+        if (!window.matchMedia("(pointer: coarse)").matches) return {width, height: height - bar};
+        if (height > width) return {width, height: height / 2, atTop: true};
+        const pad = (parseFloat(root.getPropertyValue("--pad-rem")) || 0) * rem;
+        return {width: width - pad, height: height - bar};
+    }
+
+    // The bar's height as laid out: the screen fitted again when it is not
+    // what was taken for it.
+    barSeen(height) {
+        const before = this.bar === undefined ? this.assumedBar() : this.bar;
+        this.bar = height;
+        if (Math.abs(height - before) >= 0.5) this.fit();
+    }
+
+    assumedBar() {
+        const root = getComputedStyle(document.documentElement);
+        return (parseFloat(root.getPropertyValue("--bar-rem")) || 0) *
+            (parseFloat(root.fontSize) || 16);
     }
 
     // The font size at which 80 columns and 25 rows fill the room. A cell is
@@ -173,9 +249,34 @@ export class Screen {
             if (row * ROWS <= space.height || cell <= 1 / dpr) break;
             cell -= 1 / dpr;
         }
-        this.pre.style.fontSize = size + "px";
-        this.pre.style.lineHeight = row + "px";
-        // A block's background fills its row: the text's own height and the rest.
-        this.pre.style.setProperty("--fill", Math.max(0, (row - size * high) / 2) + "px");
+        const px = (v) => Math.round(v * dpr) / dpr + "px";
+        const style = this.pre.style;
+        style.fontSize = size + "px";
+        // The browser sizes the font to steps of its own, so that a letter's
+        // advance falls a little short of the cell, or over it: the spacing
+        // makes up the difference, and every cell stands where it should.
+        style.letterSpacing = cell - this.advanceAt(size) + "px";
+        this.cell = cell;
+        this.corrections = 0;
+        this.measure();
+        style.lineHeight = row + "px";
+        // The box: 80 cells by 25 rows, whatever the rows hold, in the middle
+        // of its room (at its top in a phone's portrait), at whole device pixels.
+        const across = Math.round(cell * COLS * dpr) / dpr;
+        const down = Math.round(row * ROWS * dpr) / dpr;
+        style.width = across + "px";
+        style.height = down + "px";
+        const left = Math.max(0, Math.floor(((space.width - across) / 2) * dpr) / dpr);
+        const top =
+            space.atTop ? 0 : Math.max(0, Math.floor(((space.height - down) / 2) * dpr) / dpr);
+        style.margin = top + "px " + left + "px 0";
+        // The drawn frames' measures, in whole device pixels.
+        const t = Math.max(1, Math.round((cell * dpr) / 9)) / dpr;
+        style.setProperty("--w", px(cell));
+        style.setProperty("--h", px(row));
+        style.setProperty("--t", px(t));
+        style.setProperty("--x", px((cell - t) / 2));
+        style.setProperty("--y", px((row - t) / 2));
+        style.setProperty("--d", px(Math.max(2 * t, cell / 5)));
     }
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "console/plain/terminal_charset.h"
 #include "console/posix/crash_restore.h"
 #include "console/posix/signals.h"
 #include "console/posix/write_all.h"

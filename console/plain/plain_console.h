@@ -109,7 +109,18 @@ class FdSink : public ByteSink {
     char buf_[8192];
 };
 
-class CharsetConverter;
+// A terminal's character set that is not UTF-8, as the plain console reads
+// and echoes in it (console/plain/terminal_charset.h has the one the program
+// opens; a console that never meets such a terminal links none).
+class TerminalCharset {
+  public:
+    virtual ~TerminalCharset() = default;
+    // UTF-8 text in the terminal's set.
+    virtual std::string to_terminal(std::string_view utf8) = 0;
+    // One byte typed on the terminal: the UTF-8 of the character it ends, ""
+    // while the character goes on.
+    virtual std::string from_terminal(unsigned char b) = 0;
+};
 
 class PlainConsole : public Console, private TerminalStops {
   public:
@@ -132,7 +143,7 @@ class PlainConsole : public Console, private TerminalStops {
     // The terminal's character set, when it is not UTF-8: the keys typed are
     // read in it, and the echo written in it (the output goes through a sink
     // of its own).
-    void set_charset(CharsetConverter* conv) { conv_ = conv; }
+    void set_charset(TerminalCharset* conv) { conv_ = conv; }
 
     // Puts the terminal back as it was found (also done on destruction).
     void restore();
@@ -165,7 +176,7 @@ class PlainConsole : public Console, private TerminalStops {
     bool echo_;
     bool at_line_start_ = true;
     int column_ = 0;  // the terminal's column the output stands at
-    CharsetConverter* conv_ = nullptr;
+    TerminalCharset* conv_ = nullptr;
 
     struct Terminal;
     std::unique_ptr<Terminal> term_;  // only when standard input is a terminal

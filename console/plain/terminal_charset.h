@@ -15,19 +15,20 @@
 // C locale, which is taken as UTF-8, or a set without Cyrillic).
 std::string terminal_charset();
 
-class CharsetConverter {
+// The set through iconv.
+class CharsetConverter : public TerminalCharset {
   public:
     explicit CharsetConverter(const std::string& charset);
-    ~CharsetConverter();
+    ~CharsetConverter() override;
     CharsetConverter(const CharsetConverter&) = delete;
     CharsetConverter& operator=(const CharsetConverter&) = delete;
 
     // UTF-8 text in the terminal's set; a character the set lacks as its
     // ASCII stand-in.
-    std::string to_terminal(std::string_view utf8);
+    std::string to_terminal(std::string_view utf8) override;
     // One byte typed on the terminal: the UTF-8 of the character it ends,
     // "" while the character goes on, U+FFFD for a byte that makes none.
-    std::string from_terminal(unsigned char b);
+    std::string from_terminal(unsigned char b) override;
 
   private:
     iconv_t out_, in_;

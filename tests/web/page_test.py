@@ -140,10 +140,11 @@ class Quiet(serve.PageHandler):
         super().end_headers()
 
 
-def browser(work, site_data=True):
+def browser(work, site_data=True, font=None):
     """Debian's Chromium, headless, with a fresh profile in work/profile and
     its downloads in work/downloads; without site_data, cookies and site
-    storage blocked, as a player may set the browser."""
+    storage blocked, as a player may set the browser; with font, the
+    player's font size and the least one the browser shows, in px."""
     downloads = os.path.join(work, "downloads")
     os.makedirs(downloads, exist_ok=True)
     o = webdriver.ChromeOptions()
@@ -159,6 +160,9 @@ def browser(work, site_data=True):
     prefs = {"download.default_directory": downloads, "download.prompt_for_download": False}
     if not site_data:
         prefs["profile.default_content_setting_values.cookies"] = 2
+    if font:
+        prefs["webkit.webprefs.default_font_size"] = font
+        prefs["webkit.webprefs.minimum_font_size"] = font
     o.add_experimental_option("prefs", prefs)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
@@ -938,6 +942,304 @@ def case_colours(run):
     check(bg == "rgb(0, 0, 0)", "the background is %s" % bg)
 
 
+# The screen's box, and each drawn block and frame character's box within it.
+READ_BOX = """
+const pre = document.getElementById("screen");
+const r = (b) => [b.x, b.y, b.width, b.height];
+const box = pre.getBoundingClientRect();
+const style = getComputedStyle(pre);
+const drawn = [];
+[...pre.children].forEach((row, n) => {
+  for (const el of row.querySelectorAll("span")) {
+    if (getComputedStyle(el).display === "inline-block") drawn.push([n, el.textContent, r(el.getBoundingClientRect())]);
+  }
+});
+return {box: r(box), cell: parseFloat(style.getPropertyValue("--w")), row: parseFloat(style.getPropertyValue("--h")),
+        drawn: drawn, view: [innerWidth, innerHeight]};
+"""
+
+
+def same_box(got, want, where):
+    check(all(abs(a - b) < 0.01 for a, b in zip(got, want)),
+          "%s: the screen's box is %s, not %s" % (where, got, want))
+
+
+def check_box(b, where):
+    """The box is 80 cells by 25 rows; every drawn character fills its cell
+    and row, and one after another across a row they meet."""
+    x, y, w, h = b["box"]
+    check(abs(w - 80 * b["cell"]) < 0.01 and abs(h - 25 * b["row"]) < 0.01,
+          "%s: the box is %sx%s, not 80x25 cells of %sx%s" % (where, w, h, b["cell"], b["row"]))
+    check(b["row"] * b["cell"] > 0, "%s: no cell size" % where)
+    last = {}
+    for n, text, (ex, ey, ew, eh) in b["drawn"]:
+        check(abs(ey - (y + n * b["row"])) < 0.01 and abs(eh - b["row"]) < 0.01,
+              "%s: %r in row %d stands at y %s, %s high, not in its row" % (where, text, n + 1, ey, eh))
+        cells = (ex - x) / b["cell"]
+        check(abs(cells - round(cells)) < 0.02 and abs(ew - len(text) * b["cell"]) < 0.05 * len(text),
+              "%s: %r in row %d is not %d whole cells (x %s, %s wide)" % (where, text, n + 1, len(text), ex, ew))
+        # Side by side, they meet: no seam between them.
+        if last.get(n) is not None and abs(last[n] - ex) < 0.5 * b["cell"]:
+            check(abs(last[n] - ex) < 0.02, "%s: a seam of %s px before %r in row %d" % (where, ex - last[n], text, n + 1))
+        last[n] = ex + ew
+
+
+def case_box(run):
+    """The screen is a fixed box of 80x25 cells, placed once for the window's
+    size: the same on every screen of a reign, whatever its rows hold (the
+    title, the menu, the tables, the final screen). The frames and blocks fill
+    their cells and rows. At other window sizes too it is whole, centred."""
+    seed, words, data = run.transcript("reign_five_years")
+    screens = run.terminal_screens(run.record(seed, words, data))
+    run.open("?seed=" + seed)
+    wait_for("the title's blocks", lambda: "█" in "".join(run.screen()["rows"]))
+    first = run.d.execute_script(READ_BOX)
+    check_box(first, "the title")
+    check(first["drawn"], "the title's blocks are not drawn")
+    run.d.execute_script("localStorage.clear()")
+    run.open(address(seed, words))
+    frames = False
+    for k, s in enumerate(screens):
+        run.wait_input(s["inputs"])
+        b = run.d.execute_script(READ_BOX)
+        check_box(b, "wait %d" % k)
+        same_box(b["box"], first["box"], "wait %d" % k)
+        frames = frames or any(t == "╔" for _, t, _ in b["drawn"])
+        if s["keys"]:
+            run.type(s["keys"])
+    check(frames, "no frame was drawn")
+    for size in [(1920, 1080), (800, 600), (1280, 800)]:
+        run.d.set_window_size(*size)
+        b = wait_for("the screen fitted to %dx%d" % size,
+                     lambda: (lambda b: b if b["view"][0] <= size[0] and b["box"][2] <= b["view"][0] else None)(
+                         run.d.execute_script(READ_BOX)))
+        time.sleep(0.2)
+        b = run.d.execute_script(READ_BOX)
+        check_box(b, "at %dx%d" % size)
+        x, y, w, h = b["box"]
+        check(abs(x - (b["view"][0] - w) / 2) < 1 and x >= 0 and y >= 0,
+              "at %dx%d the box stands at %s, %s" % (size + (x, y)))
+
+    # A player's font of 24 px: the bar grows with it, whole in the window,
+    # and the screen stands above it.
+    big = browser(os.path.join(run.work, "big"), font=24)
+    try:
+        big.get(run.site.base + "?seed=1000&no")
+        wait_for("the menu in a large font", lambda: big.execute_script(READ_SCREEN)["waiting"])
+        time.sleep(0.2)
+        t = big.execute_script(TARGETS)
+        b = big.execute_script(READ_BOX)
+        w, h = t["view"]
+        _, bx, by, bw, bh = t["bar"]
+        check(by >= 0 and by + bh <= h + 0.5 and b["box"][1] + b["box"][3] <= by + 0.5,
+              "in a font of 24 px the bar stands at %s, the screen at %s, in a view of %dx%d"
+              % (t["bar"][1:], b["box"], w, h))
+        clipped = big.execute_script(
+            "return [document.getElementById('bar'), ...document.querySelectorAll('#bar button, #bar .button')]"
+            ".filter((el) => el.scrollHeight > el.clientHeight + 1).map((el) => el.id || el.textContent)")
+        check(not clipped, "in a font of 24 px the bar clips %s" % clipped)
+    finally:
+        big.quit()
+
+
+# What the keyboard has: the focused element's id, or the tag of one without.
+FOCUSED = "const a = document.activeElement; return a ? (a.id || a.tagName) : null"
+
+
+def case_bar(run):
+    """Shift+Tab takes the keyboard from the game to the bar, Tab and
+    Shift+Tab go round within it, and Esc or any of its actions gives it back:
+    the next keys reach the game, the screens the terminal's."""
+    seed, words, data = run.transcript("reign_five_years")
+    screens = run.terminal_screens(run.record(seed, words, data))
+    run.open(address(seed, words))
+    help_text = run.d.find_element(By.ID, "bar-help").text
+    check("Shift+Tab" in help_text and "Esc" in help_text, "the bar says %r" % help_text)
+
+    def press(*keys):
+        ActionChains(run.d).send_keys(*keys).perform()
+
+    def focused():
+        return run.d.execute_script(FOCUSED)
+
+    def shift_tab():
+        ActionChains(run.d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+
+    def to_bar():
+        wait_for("the keyboard in the game", lambda: focused() == "keys")
+        shift_tab()
+        check(focused() == "download", "Shift+Tab gave the keyboard to %s" % focused())
+
+    def leave_by_esc():
+        press(Keys.TAB)
+        check(focused() == "file", "Tab in the bar went to %s" % focused())
+        press(Keys.TAB, Keys.TAB)
+        check(focused() == "new", "Tab went to %s" % focused())
+        press(Keys.TAB, Keys.TAB)
+        check(focused() == "download", "Tab from the bar's last went to %s" % focused())
+        shift_tab()
+        check(focused() == "chronicle", "Shift+Tab from the bar's first went to %s" % focused())
+        press(Keys.ESCAPE)
+
+    def download():
+        press(Keys.ENTER)
+        path = os.path.join(run.downloads, "korolevstvo.journal")
+        wait_for("the download", lambda: os.path.exists(path))
+        os.remove(path)
+
+    def share():
+        press(Keys.TAB, Keys.TAB, Keys.ENTER)
+        wait_for("the link", lambda: run.d.find_element(By.ID, "link").get_attribute("value"))
+
+    def chronicle():
+        shift_tab()
+        check(focused() == "chronicle", "Shift+Tab from the bar's first went to %s" % focused())
+        press(Keys.ENTER)
+        wait_for("«Летопись» open", lambda: focused() == "annals-close")
+        press(Keys.ENTER)
+
+    actions = [("Esc", leave_by_esc), ("Скачать журнал", download), ("Ссылка на партию", share),
+               ("«Летопись» opened and closed", chronicle)]
+    for k, s in enumerate(screens):
+        page = run.wait_input(s["inputs"])
+        same_screen(page, s, "wait %d" % k)
+        if k < len(actions) and s["keys"]:
+            to_bar()
+            actions[k][1]()
+            wait_for("the keyboard back after %s" % actions[k][0], lambda: focused() == "keys")
+        if s["keys"]:
+            press(*[XTERM_KEYS.get(ch, ch) for ch in ([s["keys"]] if s["keys"] in XTERM_KEYS else s["keys"])])
+
+
+# A phone held upright: 390x844 CSS pixels at three device pixels each, touch.
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+
+
+def as_phone(run, metrics):
+    run.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", metrics)
+    run.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def tap(run, el):
+    """A finger's tap at the middle of the element, as the touch screen gives it."""
+    x, y = run.d.execute_script(
+        "const b = arguments[0].getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]", el)
+    for kind, points in [("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])]:
+        run.d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+# Every target of the bar and the touch keys, where the page lays it out.
+TARGETS = """
+const r = (el) => { const b = el.getBoundingClientRect(); return [el.id || el.textContent, b.x, b.y, b.width, b.height]; };
+const bar = document.getElementById("bar");
+const els = [...bar.querySelectorAll("button, label.button"), ...document.querySelectorAll("#touch button")];
+return {view: [innerWidth, innerHeight], bar: r(bar), screen: r(document.getElementById("screen")),
+        targets: els.filter((el) => !el.hidden).map(r), focused: document.activeElement.id,
+        mode: document.getElementById("keys").inputMode};
+"""
+
+
+def case_touch(run):
+    """A five-year reign played by taps alone on a phone held upright: the
+    game's keys on buttons (data-key), the screen as wide as the phone, the
+    bar inside it, every target at least 44 px high; the system keyboard's
+    field never focused; a number asked gets the digits' keyboard."""
+    name = "reign_five_years"
+    seed, words, data = run.transcript(name)
+    screens = run.terminal_screens(run.record(seed, words, data))
+    as_phone(run, PHONE)
+    run.open(address(seed, words))
+    keys = {b.get_attribute("data-key"): b for b in run.d.find_elements(By.CSS_SELECTOR, "#touch [data-key]")}
+    check(set("0123456789yn\r\x7f ") <= set(keys), "the touch keys are %s" % sorted(keys))
+    asked_number = False
+    for k, s in enumerate(screens):
+        page = run.wait_input(s["inputs"])
+        same_screen(page, s, "wait %d" % k)
+        t = run.d.execute_script(TARGETS)
+        check(t["focused"] != "keys", "wait %d: the system keyboard's field has the focus" % k)
+        if page["waiting"] == "line":
+            asked_number = True
+            check(t["mode"] == "numeric", "wait %d: a number is asked with inputmode %r" % (k, t["mode"]))
+        if k == 0:
+            w, h = t["view"]
+            check(t["screen"][3] >= 0.9 * w and t["screen"][1] + t["screen"][4] <= h,
+                  "the screen is %s in a view of %dx%d" % (t["screen"][1:], w, h))
+            _, bx, by, bw, bh = t["bar"]
+            check(bx >= 0 and by >= 0 and bx + bw <= w + 0.5 and by + bh <= h + 0.5,
+                  "the bar stands at %s in a view of %dx%d" % (t["bar"][1:], w, h))
+            for label, x, y, tw, th in t["targets"]:
+                check(th >= 44 and x >= 0 and x + tw <= w + 0.5 and y + th <= h + 0.5,
+                      "%r is %sx%s at %s, %s" % (label, tw, th, x, y))
+        for ch in s["keys"]:
+            tap(run, keys["\r" if ch == "\n" else ch])
+    check(asked_number, "no number was asked")
+    run.wait_notice("Игра окончена") if screens[-1]["keys"] == "" else None
+
+
+def axe_violations(run):
+    """axe-core's findings on the page as it stands (from npm, in tests/web/tools)."""
+    run.d.execute_script(AXE.read_text())
+    run.d.set_script_timeout(TIMEOUT)
+    found = run.d.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document).then((r) => done([r.passes.length, r.violations.map((v) => [v.id, v.help, v.nodes.map((n) => n.html).slice(0, 3)])]),"
+        " (e) => done([0, [['error', String(e), []]]]));")
+    check(found[0] > 10, "axe passed only %d rules" % found[0])
+    return found[1]
+
+
+AXE = pathlib.Path(__file__).resolve().parent / "tools" / "node_modules" / "axe-core" / "axe.min.js"
+DRAWING = set(chr(c) for c in range(0x2500, 0x25A0))
+
+
+def case_access(run):
+    """axe-core finds no violation on the page (the title, the status table)
+    nor on ?plain; ?plain's accessibility tree, as Chromium gives it through
+    the DevTools protocol, holds no drawing character, though the log shows
+    them; the way to ?plain comes first in the page's tree."""
+    check(AXE.exists(), "axe-core is not installed in %s (scripts/setup.sh installs it)" % AXE.parent)
+    run.open("?seed=1000")
+    wait_for("the title", lambda: "".join(run.screen()["rows"]).strip())
+    found = axe_violations(run)
+    check(not found, "axe on the title: %s" % found)
+    run.d.execute_script("localStorage.clear()")
+    run.open("?seed=1000&no")
+    run.wait_input(0)
+    run.type("1")
+    run.wait_input(1)
+    found = axe_violations(run)
+    check(not found, "axe on the status table: %s" % found)
+    tree = run.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    named = [n["name"]["value"] for n in tree if n.get("name", {}).get("value") and not n.get("ignored")]
+    check(named and "Версия для чтения с экрана" in named[:4], "the tree begins %s" % named[:4])
+    check("Королевство" in named, "no heading «Королевство» in the tree")
+
+    run.d.execute_script("localStorage.clear()")
+    run.open("?seed=1000&plain")
+    log = run.d.find_element(By.ID, "log")
+    wait_for("the title's blocks in the log", lambda: "█" in log.get_attribute("textContent"))
+    line = run.d.find_element(By.ID, "line")
+    run.wait_input(0)
+    line.send_keys(" ")
+    wait_for("the menu", lambda: "3. Выход." in log.get_attribute("textContent"))
+    line.send_keys("1")
+    wait_for("the status table", lambda: "╔" in log.get_attribute("textContent").split("Выход.")[-1])
+    found = axe_violations(run)
+    check(not found, "axe on ?plain: %s" % found)
+    tree = run.d.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    texts = []
+    for n in tree:
+        if n.get("ignored"):
+            continue
+        for key in ("name", "value", "description"):
+            v = n.get(key, {}).get("value")
+            if isinstance(v, str):
+                texts.append(v)
+    drawn = sorted(set(ch for t in texts for ch in t if ch in DRAWING))
+    check(not drawn, "?plain's accessibility tree holds the drawing characters %s" % "".join(drawn))
+    check(any("Состояние Ваших дел" in t for t in texts), "the status table's words are not in the tree")
+
+
 def link_of(text):
     """The address fragment the page's link codec makes of a journal: deflated
     (raw), in base64url."""
@@ -1158,13 +1460,6 @@ def case_chronicle(run):
     game's own: the text --chronicle prints, the score of the reign's end
     screen, a series a holding with a point a year; a journal --chronicle
     refuses, refused in its words; and the reign on the screen untouched."""
-    # The site's script is the page's modules bundled into one: the
-    # chronicle's module is asked as it is written, beside it.
-    root = os.path.join(run.work, "site")
-    shutil.copytree(run.opts.site, root)
-    shutil.copy(SOURCE / "web" / "chronicle.js", root)
-    run.site.close()
-    run.site = Site(root)
     seed, words, data = run.transcript("reign_five_years")
     journal = run.record(seed, words, data, "five")
     os.utime(journal, (1798718400, 1798718400))
@@ -1285,9 +1580,103 @@ def case_annals(run):
     check(run.stored() == held, "the reign's journal changed: %r" % run.stored())
 
 
+class Firefox:
+    """Debian's firefox-esr, headless, driven through WebDriver BiDi (Debian
+    has no geckodriver): a page opened, scripts evaluated, keys pressed."""
+
+    def __init__(self, work, size=(1280, 800)):
+        import websocket  # python3-websocket
+        profile = os.path.join(work, "firefox")
+        os.makedirs(profile, exist_ok=True)
+        env = dict(os.environ, HOME=profile, MOZ_HEADLESS="1")
+        self.proc = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
+             "--window-size=%d,%d" % size], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        url = None
+        for line in self.proc.stderr:
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", line.decode(errors="replace"))
+            if found:
+                url = found.group(1)
+                break
+        check(url, "firefox-esr did not open WebDriver BiDi")
+        # Firefox takes no connection that names an origin.
+        self.ws = websocket.create_connection(url + "/session", suppress_origin=True, timeout=TIMEOUT)
+        self.calls = 0
+        self.call("session.new", {"capabilities": {}})
+        self.context = self.call("browsingContext.getTree", {})["contexts"][0]["context"]
+
+    def call(self, method, params):
+        self.calls += 1
+        self.ws.send(json.dumps({"id": self.calls, "method": method, "params": params}))
+        while True:
+            reply = json.loads(self.ws.recv())
+            if reply.get("id") == self.calls:
+                check("error" not in reply, "firefox: %s: %s" % (method, reply.get("message")))
+                return reply["result"]
+
+    def open(self, url):
+        self.call("browsingContext.navigate", {"context": self.context, "url": url, "wait": "complete"})
+
+    def script(self, body):
+        """body run as a function's; its value, through JSON."""
+        r = self.call("script.evaluate", {"expression": "JSON.stringify((() => {%s})())" % body,
+                                          "target": {"context": self.context}, "awaitPromise": True})
+        check(r.get("type") == "success", "firefox: the script failed: %s" % r.get("exceptionDetails"))
+        return json.loads(r["result"]["value"])
+
+    def press(self, key):
+        self.call("input.performActions", {"context": self.context, "actions": [
+            {"type": "key", "id": "keys", "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}]})
+
+    def close(self):
+        try:
+            self.call("session.end", {})
+        except Exception:
+            pass
+        self.proc.kill()
+        self.proc.wait()
+
+
+# What WebDriver BiDi presses for a key xterm sends (its code points of the
+# WebDriver keys).
+BIDI_KEYS = {"\r": "\ue007", "\x7f": "\ue003"}
+
+
+def case_firefox(run):
+    """The page in Debian's Firefox: a reign's first screens, typed as keys,
+    are the terminal's; the screen's box is the same on each, its drawn
+    characters in their rows and meeting."""
+    seed, words, data = run.transcript("reign_five_years")
+    screens = run.terminal_screens(run.record(seed, words, data))[:12]
+    fox = Firefox(run.work)
+    try:
+        fox.open(run.site.base + address(seed, words))
+        first = None
+        for k, s in enumerate(screens):
+            want = s["inputs"]
+            page = wait_for("Firefox to wait after %d inputs" % want,
+                            lambda: (lambda p: p if p["inputs"] == want and p["waiting"] else None)(
+                                fox.script(READ_SCREEN)))
+            same_screen(page, s, "Firefox, wait %d" % k)
+            b = fox.script(READ_BOX)
+            # Firefox lays letters out in steps of 1/60 px: a cell may stand
+            # off a whole one by a fraction of a pixel, no more.
+            for _, text, (ex, ey, ew, eh) in b["drawn"]:
+                cells = (ex - b["box"][0]) / b["cell"]
+                check(abs(eh - b["row"]) < 0.05 and abs(cells - round(cells)) < 0.1,
+                      "Firefox, wait %d: %r stands at cell %.3f, %s high (a row is %s)" % (k, text, cells, eh, b["row"]))
+            first = first or b["box"]
+            same_box(b["box"], first, "Firefox, wait %d" % k)
+            for ch in ([s["keys"]] if s["keys"] in XTERM_KEYS else s["keys"]):
+                fox.press(BIDI_KEYS.get(ch, ch))
+    finally:
+        fox.close()
+
+
 CASES = {"screens": case_screens, "keys": case_keys, "reload": case_reload, "tabs": case_tabs,
          "download": case_download, "replay": case_replay, "share": case_share,
-         "plain": case_plain, "address": case_address, "colours": case_colours,
+         "plain": case_plain, "address": case_address, "colours": case_colours, "box": case_box,
+         "bar": case_bar, "touch": case_touch, "access": case_access, "firefox": case_firefox,
          "headers": case_headers, "flood": case_flood, "hostile": case_hostile,
          "offline": case_offline, "kept": case_kept, "seed": case_seed,
          "storage_off": case_storage_off, "typed": case_typed, "full": case_full,
