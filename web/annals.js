@@ -50,7 +50,7 @@ function keepInList(local, text) {
 export function setUpAnnals(run) {
     const {journal, notices} = run;
     const local = journal.storage;
-    const tell = makeTeller(chronicleModule);
+    const tell = makeTeller(() => chronicleModule(run.compiled));
     const panel = $("annals");
 
     // A run that left through the menu's exit is done with: its journal goes

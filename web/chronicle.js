@@ -43,9 +43,17 @@ export function makeTeller(create) {
     };
 }
 
-// The game's module for chronicles: korolevstvo.js's factory, its main never run.
-export function chronicleModule() {
-    return globalThis.createKorolevstvo({noInitialRun: true, page: {}});
+// The game's module for chronicles: korolevstvo.js's factory, its main never
+// run; on the code the page compiled for its game, when it gives it, so that
+// the .wasm is neither fetched nor compiled again.
+export function chronicleModule(compiled = null) {
+    const settings = {noInitialRun: true, page: {}};
+    if (compiled)
+        settings.instantiateWasm = (imports, done) => {
+            compiled.then((code) => WebAssembly.instantiate(code, imports)).then(done);
+            return {};
+        };
+    return globalThis.createKorolevstvo(settings);
 }
 
 // The chart as an element of the page: the SVG text parsed as SVG, never as

@@ -34,6 +34,7 @@ const journal = new Journal(
 
 // What the page knows of this run, shared by its modules.
 const run = {
+    compiled,
     screen,
     journal,
     session,
