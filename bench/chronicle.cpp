@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/proc_figures.h"
 #include "bench/pty_session.h"
 #include "tests/support/files.h"
 #include "tests/support/run_binary.h"
@@ -24,25 +25,6 @@
 namespace {
 
 constexpr int ROUNDS = 30;
-
-// The program's run with its output thrown away: milliseconds from the fork
-// to its end, and the most memory it held in kB.
-double timed_run(const std::vector<std::string>& args, long* peak_kb) {
-    const Clock::time_point t = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        exec_binary(args);
-    }
-    int st = 0;
-    struct rusage ru {};
-    wait4(pid, &st, 0, &ru);
-    *peak_kb = ru.ru_maxrss;
-    return ms_between(t, Clock::now());
-}
 
 }  // namespace
 
@@ -66,13 +48,13 @@ int main() {
     std::vector<double> told, drawn, started, played, texts, charts;
     long told_kb = 0, drawn_kb = 0, started_kb = 0, kb = 0;
     for (int k = 0; k < ROUNDS; ++k) {
-        told.push_back(timed_run({"--chronicle", journal}, &kb));
+        told.push_back(timed_run({"--chronicle", journal}, "", &kb));
         told_kb = std::max(told_kb, kb);
         const std::string svg = dir + "/chart" + std::to_string(k) + ".svg";
-        drawn.push_back(timed_run({"--chronicle", journal, "--svg", svg}, &kb));
+        drawn.push_back(timed_run({"--chronicle", journal, "--svg", svg}, "", &kb));
         drawn_kb = std::max(drawn_kb, kb);
         unlink(svg.c_str());
-        started.push_back(timed_run({"--version"}, &kb));
+        started.push_back(timed_run({"--version"}, "", &kb));
         started_kb = std::max(started_kb, kb);
 
         Chronicle c;

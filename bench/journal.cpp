@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/proc_figures.h"
 #include "bench/pty_session.h"
 #include "console/journal/journal_check.h"
 #include "console/version.h"
@@ -31,28 +32,6 @@ namespace {
 constexpr int QUIET_MS = 15;    // nothing more for this long: the answer is whole
 constexpr int FIRST_MS = 2000;  // a key with no answer at all is a fault
 constexpr int RESUMES = 20;
-
-// Runs the program with standard input from a file and output thrown away;
-// gives the milliseconds from the fork to its end, and (when asked) the most
-// memory it held, in kB.
-double timed_run(const std::vector<std::string>& args, const std::string& input_file,
-                 long* peak_kb = nullptr) {
-    const Clock::time_point t = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(input_file.c_str(), O_RDONLY);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(in, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        exec_binary(args);
-    }
-    int st = 0;
-    struct rusage ru {};
-    wait4(pid, &st, 0, &ru);
-    if (peak_kb) *peak_kb = ru.ru_maxrss;
-    return ms_between(t, Clock::now());
-}
 
 bool key_latency(int rounds, const std::string& dir) {
     const std::string file = dir + "/latency";

@@ -538,14 +538,7 @@ TEST(Journal, TheNameAppearsOnlyWithAWholeHeader) {
     int whole = 0, none = 0;
     for (int trial = 0; trial < 200; ++trial) {
         unlink(f.c_str());
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            exec_binary(record);
-        }
+        const pid_t pid = start_binary_quietly(record);
         const struct timespec pause = {0, static_cast<long>(dice() % 3000) * 1000};
         nanosleep(&pause, nullptr);
         kill(pid, SIGKILL);
@@ -607,15 +600,7 @@ TEST(Journal, RecordsWhereFilesCannotBeUnnamedOrLinked) {
                                                        "--seed",   "1",           "no"};
         for (int trial = 0; trial < 60; ++trial) {
             unlink(dir.file("k").c_str());
-            const pid_t pid = fork();
-            if (pid == 0) {
-                const int null = open("/dev/null", O_RDWR);
-                dup2(null, 0);
-                dup2(null, 1);
-                dup2(null, 2);
-                for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-                exec_binary(short_record);
-            }
+            const pid_t pid = start_binary_quietly(short_record, "", env);
             const struct timespec pause = {0, static_cast<long>(dice() % 4000) * 1000};
             nanosleep(&pause, nullptr);
             kill(pid, SIGKILL);

@@ -45,6 +45,25 @@ inline int binary_deadline_ms() {
     _exit(127);
 }
 
+// Starts the program in a child process, standard input from input_file (""
+// for /dev/null), its output and errors thrown away, env added to its
+// environment; gives the child's process id.
+inline pid_t start_binary_quietly(const std::vector<std::string>& args,
+                                  const std::string& input_file = "",
+                                  const std::vector<std::string>& env = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        const int in = input_file.empty() ? null : open(input_file.c_str(), O_RDONLY);
+        dup2(in, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        exec_binary(args);
+    }
+    return pid;
+}
+
 // Runs the program on input. Past deadline_ms the program is killed and the
 // run fails (timed_out, status -1), so that a program that hangs fails its test
 // instead of holding it up. in_child, when given, runs in the child just before
