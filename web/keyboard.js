@@ -43,8 +43,9 @@ export function setUpKeyboard(run) {
             document.activeElement.blur();
     };
 
-    keys.addEventListener("keydown", (e) => {
-        if (composing(e)) return;
+    // A key for the game: Shift+Tab takes the keyboard to the bar, any other
+    // key the game knows goes to it.
+    const gameKey = (e) => {
         if (backTab(e)) {
             e.preventDefault();
             barStops()[0].focus();
@@ -54,6 +55,10 @@ export function setUpKeyboard(run) {
         if (seq === null) return;
         e.preventDefault();
         input.send(seq);
+    };
+
+    keys.addEventListener("keydown", (e) => {
+        if (!composing(e)) gameKey(e);
     });
     keys.addEventListener("input", () => {
         for (const k of typedKeys(keys.value)) input.send(k);
@@ -95,15 +100,7 @@ export function setUpKeyboard(run) {
         if (run.plain.on || $("game").hidden || !$("annals").hidden) return;
         const onTouchKey = e.target.closest && e.target.closest("#touch");
         if (e.target !== document.body && !onTouchKey) return;
-        if (backTab(e)) {
-            e.preventDefault();
-            barStops()[0].focus();
-            return;
-        }
-        const seq = sequenceOf(e);
-        if (seq === null) return;
-        e.preventDefault();
-        input.send(seq);
+        gameKey(e);
     });
 
     // The touch keys send what their data-key holds; one of them opens the
